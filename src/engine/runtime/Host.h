@@ -1,0 +1,109 @@
+// The scene host: owns the scenes, the frame loop, the routines, the input
+// state and the main-thread queue, and calls the components' hooks.
+//
+// A frame: drain the main-thread queue, apply input, Start and Update the
+// components, resume routines waiting for a frame or for time, advance scene
+// loads, draw, resume end-of-frame routines, destroy what was marked, wait
+// out the frame-rate cap.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/MainThreadQueue.h"
+#include "engine/runtime/RoutineScheduler.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+
+class Component;
+class ComponentRegistry;
+class GameObject;
+class ResourceStore;
+class Scene;
+class SceneManager;
+
+enum class RuntimePlatform { Android, IPhonePlayer };
+
+class Host {
+public:
+    Host(ResourceStore& resources, Clock& clock);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    ResourceStore& Resources() { return resources; }
+    ComponentRegistry& Registry() { return *registry; }
+    SceneManager& Scenes() { return *scenes; }
+    MainThreadQueue& MainThread() { return mainThread; }
+    RoutineScheduler& Routines() { return routines; }
+    Input& GetInput() { return input; }
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+
+    RuntimePlatform Platform() const { return platform; }
+    void SetPlatform(RuntimePlatform value) { platform = value; }
+
+    // A new empty object at the root of the active scene.
+    GameObject& CreateObject(std::string name);
+    // A copy of original (a template or a scene object) with its children
+    // and components, under parent or at the root of the active scene.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Marks for destruction at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Moves a root object to the scene that survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    // First active object of that name in the loaded scenes, depth first.
+    GameObject* Find(std::string_view name) const;
+
+    void StartRoutine(Routine routine, Component* owner);
+
+    // Called by whatever draws, once per frame between updates and end of frame.
+    void SetRenderer(std::function<void()> render) { renderer = std::move(render); }
+
+    void RunFrame();
+    void RunFrames(int count);
+    void SetApplicationFocus(bool hasFocus);
+
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    // Lifecycle delivery, used by GameObject and Component.
+    void ActiveChanged(GameObject& root, bool nowActive);
+    void ComponentAdded(Component& component);
+    void EnabledChanged(Component& component);
+
+private:
+    friend class SceneManager;
+
+    void BeginFrame();
+    void UpdateComponents();
+    void FlushDestroyed();
+    void TearDown(GameObject& object);
+    void EndFrame();
+    std::unique_ptr<GameObject> CopyTree(const GameObject& original, CloneMap& map,
+                                         std::vector<Component*>& copied);
+
+    ResourceStore& resources;
+    Clock& clock;
+    std::unique_ptr<ComponentRegistry> registry;
+    std::unique_ptr<SceneManager> scenes;
+    MainThreadQueue mainThread;
+    RoutineScheduler routines;
+    Input input;
+    Time time;
+    RuntimePlatform platform = RuntimePlatform::Android;
+    std::function<void()> renderer;
+    std::vector<Handle<GameObject>> destroyedObjects;
+    std::vector<Handle<Component>> destroyedComponents;
+    double frameStart = 0.0;
+    bool quitRequested = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Base of every behaviour attached to a GameObject: the lifecycle hooks the
+// host calls, the enabled flag, and routines owned by the component.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/CloneMap.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Host;
+class Routine;
+class Transform;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *owner; }
+    Transform& GetTransform() const;
+    Host& GetHost() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine at once up to its first wait; it is stopped when this
+    // component is destroyed.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    // A copy for a copied object tree; nullptr means the type is not copied.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // Re-points references into the original tree at the copied tree.
+    virtual void RemapReferences(const CloneMap&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+
+private:
+    friend class GameObject;
+    friend class Host;
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable delivered, OnDisable still owed
+    bool destroyPending = false;
+};
+
+// Mix-in that gives a component a copy for copied object trees.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

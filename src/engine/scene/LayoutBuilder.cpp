@@ -1,0 +1,126 @@
+#include "engine/scene/LayoutBuilder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Logger.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/JsonGlm.h"
+#include "engine/scene/LayoutReader.h"
+
+namespace engine {
+
+LayoutBuilder::LayoutBuilder(Host& owner, std::string sourceName) : host(owner), source(std::move(sourceName)) {}
+
+ResourceStore& LayoutBuilder::Resources() { return host.Resources(); }
+
+void LayoutBuilder::Error(std::string_view where, std::string_view message) {
+    failed = true;
+    Logger::LogError(source + ": " + std::string(where) + ": " + std::string(message));
+}
+
+void LayoutBuilder::Defer(std::string path, std::string where, std::function<std::string(GameObject*)> assign) {
+    pending.push_back({std::move(path), std::move(where), std::move(assign)});
+}
+
+std::optional<nlohmann::json> LayoutBuilder::Parse(std::string_view text, std::string_view sourceName) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Logger::LogError(std::string(sourceName) + ": layout does not parse: " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(Host& host, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto node = Parse(text.str(), file);
+    if (!node) return nullptr;
+    if (!node->is_object()) {
+        Logger::LogError(file + ": a template is one object node");
+        return nullptr;
+    }
+    LayoutBuilder builder(host, file);
+    auto root = std::make_shared<GameObject>(host, node->value("name", std::string()));
+    builder.Fill(*root, *node);
+    builder.ResolveReferences({root.get()});
+    return root;
+}
+
+GameObject& LayoutBuilder::BuildChild(const nlohmann::json& node, GameObject& parent) {
+    std::string name = node.is_object() ? node.value("name", std::string()) : std::string();
+    auto& child = parent.CreateChild(std::move(name));
+    Fill(child, node);
+    return child;
+}
+
+void LayoutBuilder::Fill(GameObject& object, const nlohmann::json& node) {
+    const std::string where = object.Name().empty() ? std::string("(unnamed)") : object.Name();
+    if (!node.is_object()) {
+        Error(where, "an object node must be a JSON object");
+        return;
+    }
+    try {
+        auto& transform = object.GetTransform();
+        if (auto it = node.find("position"); it != node.end()) transform.SetLocalPosition(it->get<glm::vec3>());
+        if (auto it = node.find("rotation"); it != node.end())
+            transform.SetLocalRotation(glm::quat(glm::radians(it->get<glm::vec3>())));
+        if (auto it = node.find("scale"); it != node.end()) transform.SetLocalScale(it->get<glm::vec3>());
+        if (auto it = node.find("active"); it != node.end()) object.SetActive(it->get<bool>());
+    } catch (const nlohmann::json::exception& e) {
+        Error(where, e.what());
+    }
+    if (auto it = node.find("components"); it != node.end()) AddComponents(object, *it);
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) {
+            Error(where, "children must be an array");
+            return;
+        }
+        for (const auto& childNode : *it) BuildChild(childNode, object);
+    }
+}
+
+void LayoutBuilder::AddComponents(GameObject& object, const nlohmann::json& list) {
+    if (!list.is_array()) {
+        Error(object.Name(), "components must be an array");
+        return;
+    }
+    for (const auto& entry : list) {
+        const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+        const auto* factory = host.Registry().Find(type);
+        const std::string where = object.Name() + "/" + (type.empty() ? "(no type)" : type);
+        if (!factory) {
+            Error(where, "unknown component type");
+            continue;
+        }
+        LayoutReader reader(*this, entry, where);
+        if (auto component = (*factory)(reader)) object.AddComponent(std::move(component));
+    }
+}
+
+void LayoutBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
+    for (auto& ref : pending) {
+        const auto slash = ref.path.find('/');
+        const std::string_view rootName = std::string_view(ref.path).substr(0, slash);
+        GameObject* target = nullptr;
+        for (auto* root : roots)
+            if (root->Name() == rootName) {
+                target = slash == std::string::npos ? root : root->Find(std::string_view(ref.path).substr(slash + 1));
+                break;
+            }
+        if (!target) {
+            Error(ref.where, "no object at \"" + ref.path + "\"");
+            continue;
+        }
+        if (auto problem = ref.assign(target); !problem.empty()) Error(ref.where, problem);
+    }
+    pending.clear();
+}
+
+}  // namespace engine

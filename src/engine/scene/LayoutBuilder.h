@@ -1,0 +1,59 @@
+// Builds object trees from layout data (scene files and templates).
+//
+// A node: {"name", "active", "position", "rotation" (Euler degrees),
+// "scale", "components": [{"type": ..., fields...}], "children": [nodes]}.
+// References between components are resolved after the whole tree exists.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class GameObject;
+class Host;
+class ResourceStore;
+
+class LayoutBuilder {
+public:
+    // source names the file in error messages.
+    LayoutBuilder(Host& host, std::string source);
+
+    // Builds one node and its subtree as a child of parent.
+    GameObject& BuildChild(const nlohmann::json& node, GameObject& parent);
+    // Fills an existing object (a root) from a node.
+    void Fill(GameObject& object, const nlohmann::json& node);
+    // Resolves the references gathered so far against the given roots.
+    void ResolveReferences(const std::vector<GameObject*>& roots);
+
+    // Parses layout text; on failure logs one error naming the source.
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view source);
+    // Builds a template (one node) from a file; nullptr after logging on failure.
+    static std::shared_ptr<GameObject> LoadTemplate(Host& host, const std::string& file);
+
+    ResourceStore& Resources();
+    void Error(std::string_view where, std::string_view message);
+    void Defer(std::string path, std::string where, std::function<std::string(GameObject*)> assign);
+    bool Failed() const { return failed; }
+
+private:
+    struct Pending {
+        std::string path;
+        std::string where;
+        std::function<std::string(GameObject*)> assign;
+    };
+
+    void AddComponents(GameObject& object, const nlohmann::json& list);
+
+    Host& host;
+    std::string source;
+    std::vector<Pending> pending;
+    bool failed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// What a component factory sees of its entry in a layout file: its fields,
+// the resource store, and references to other objects of the same layout,
+// which are filled in once the whole layout has been built.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/JsonGlm.h"
+
+namespace engine {
+
+class LayoutBuilder;
+class ResourceStore;
+
+class LayoutReader {
+public:
+    LayoutReader(LayoutBuilder& builder, const nlohmann::json& fields, std::string where);
+
+    const nlohmann::json& Fields() const { return fields; }
+    ResourceStore& Resources();
+    const std::string& Where() const { return where; }
+
+    // Leaves out unchanged when the key is absent; logs and leaves it
+    // unchanged when the value has the wrong type.
+    template <class T>
+    void Read(std::string_view key, T& out) {
+        auto it = fields.find(key);
+        if (it == fields.end()) return;
+        try {
+            out = it->template get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            Error(std::string(key) + ": " + e.what());
+        }
+    }
+
+    // References name objects by path from the layout's roots ("Canvas/Panel").
+    void Ref(std::string_view key, Handle<GameObject>& out);
+    void RefList(std::string_view key, std::vector<Handle<GameObject>>& out);
+    template <class C>
+    void Ref(std::string_view key, Handle<C>& out) {
+        std::string path;
+        Read(key, path);
+        if (path.empty()) return;
+        Defer(path, [&out, key = std::string(key)](GameObject* object) -> std::string {
+            auto* component = object->GetComponent<C>();
+            out = component;
+            return component ? std::string() : key + ": " + object->Name() + " lacks the component it needs";
+        });
+    }
+
+    void Error(std::string_view message) const;
+
+private:
+    // assign returns an error text, empty when the reference was good.
+    void Defer(std::string path, std::function<std::string(GameObject*)> assign);
+
+    LayoutBuilder& builder;
+    const nlohmann::json& fields;
+    std::string where;
+};
+
+}  // namespace engine

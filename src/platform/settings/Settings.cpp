@@ -1,0 +1,64 @@
+#include "platform/settings/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+
+std::filesystem::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
+    if (const char* value = std::getenv(variable); value && *value) return value;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / fallbackBelowHome;
+}
+
+}  // namespace
+
+Settings Settings::Defaults() {
+    Settings s;
+    s.Set("data_dir", DefaultDataFolder().string());
+    s.Set("platform", "android");
+    return s;
+}
+
+bool Settings::MergeFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return false;
+    auto parsed = nlohmann::json::parse(in, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    for (const auto& [key, value] : parsed.items())
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    return true;
+}
+
+void Settings::MergeEnvironment() {
+    for (auto& [key, value] : values) {
+        std::string variable = "VESTIQORA_";
+        for (char c : key) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (const char* env = std::getenv(variable.c_str()); env) value = env;
+    }
+}
+
+std::optional<std::string> Settings::Find(std::string_view key) const {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Settings::Get(std::string_view key, std::string_view fallback) const {
+    auto found = Find(key);
+    return found ? *found : std::string(fallback);
+}
+
+std::filesystem::path Settings::DefaultFile() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config") / "vestiqora" / "settings.json";
+}
+
+std::filesystem::path Settings::DefaultDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") / "vestiqora";
+}
+
+}  // namespace platform
