@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Logger.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/EngineComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -12,6 +13,7 @@ Host::Host(ResourceStore& store, Clock& frameClock)
       clock(frameClock),
       registry(std::make_unique<ComponentRegistry>()),
       scenes(std::make_unique<SceneManager>(*this)) {
+    RegisterEngineComponents(*this);
     frameStart = clock.Now();
 }
 

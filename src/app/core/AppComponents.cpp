@@ -1,0 +1,31 @@
+#include "app/core/AppComponents.h"
+
+#include "app/core/ButtonGroupImage.h"
+#include "app/core/ButtonToggleController.h"
+#include "app/core/GameContext.h"
+#include "app/styledb/StringSetHelper.h"
+#include "app/styledb/StyleDB.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutReader.h"
+
+namespace vestiqora {
+
+void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& services) {
+    registry.Register("GameContext", [&services](engine::LayoutReader& reader) {
+        auto context = std::make_unique<GameContext>(services);
+        context->Read(reader);
+        return context;
+    });
+    registry.Register<ButtonGroupImage>("ButtonGroupImage");
+    registry.Register("ButtonToggleController",
+                      [](engine::LayoutReader&) { return std::make_unique<ButtonToggleController>(); });
+    registry.Register<StringSetHelper>("StringSetHelper");
+    registry.Register("StyleDB", [](engine::LayoutReader& reader) {
+        auto tag = std::make_unique<StyleDB>();
+        reader.Read("itemIndex", tag->itemIndex);
+        reader.Read("itemType", tag->itemType);
+        return tag;
+    });
+}
+
+}  // namespace vestiqora

@@ -1,0 +1,14 @@
+// Shows or hides its own object; wired to buttons in the layout.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace vestiqora {
+
+class ButtonToggleController : public engine::Cloneable<ButtonToggleController> {
+public:
+    void ShowThis();
+    void HideThis();
+};
+
+}  // namespace vestiqora

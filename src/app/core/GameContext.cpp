@@ -1,0 +1,233 @@
+#include "app/core/GameContext.h"
+
+#include <array>
+#include <sstream>
+
+#include "app/core/ObjectPool.h"
+#include "app/screens/Title.h"
+#include "app/styledb/StyleDB.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutReader.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "platform/device/DeviceInfo.h"
+
+namespace vestiqora {
+namespace {
+
+using engine::Logger;
+
+struct SceneRefField {
+    std::string_view name;
+    GameContext::Ref GameContext::*member;
+};
+
+// Every object reference the first scene supplies, by its layout field name.
+constexpr std::array kSceneRefs{
+    SceneRefField{"titleCanvas", &GameContext::titleCanvas},
+    SceneRefField{"inGameCanvas", &GameContext::inGameCanvas},
+    SceneRefField{"titlePanel", &GameContext::titlePanel},
+    SceneRefField{"loginPanel", &GameContext::loginPanel},
+    SceneRefField{"saveLoadPanel", &GameContext::saveLoadPanel},
+    SceneRefField{"basePanel", &GameContext::basePanel},
+    SceneRefField{"inGameSubPanel", &GameContext::inGameSubPanel},
+    SceneRefField{"bannerArea", &GameContext::bannerArea},
+    SceneRefField{"dailyRewardPopUp", &GameContext::dailyRewardPopUp},
+    SceneRefField{"systemPopup", &GameContext::systemPopup},
+    SceneRefField{"savePanel", &GameContext::savePanel},
+    SceneRefField{"cameraPanel", &GameContext::cameraPanel},
+    SceneRefField{"colorPanel", &GameContext::colorPanel},
+    SceneRefField{"colorPicker", &GameContext::colorPicker},
+    SceneRefField{"shopMain", &GameContext::shopMain},
+    SceneRefField{"shopContent", &GameContext::shopContent},
+    SceneRefField{"notifyPopup", &GameContext::notifyPopup},
+    SceneRefField{"subCategoryPanel", &GameContext::subCategoryPanel},
+    SceneRefField{"itemButtonContent", &GameContext::itemButtonContent},
+    SceneRefField{"leftLine", &GameContext::leftLine},
+    SceneRefField{"rightLine", &GameContext::rightLine},
+    SceneRefField{"BGMOffImage", &GameContext::BGMOffImage},
+    SceneRefField{"EffectOffImage", &GameContext::EffectOffImage},
+    SceneRefField{"LookCameraToggleImage", &GameContext::LookCameraToggleImage},
+    SceneRefField{"AgreementText", &GameContext::AgreementText},
+    SceneRefField{"labelSaveLoad", &GameContext::labelSaveLoad},
+    SceneRefField{"labelPresetNumber", &GameContext::labelPresetNumber},
+    SceneRefField{"toggleButton", &GameContext::toggleButton},
+    SceneRefField{"toggleButton2", &GameContext::toggleButton2},
+    SceneRefField{"buttonPallete", &GameContext::buttonPallete},
+    SceneRefField{"buttonReset", &GameContext::buttonReset},
+    SceneRefField{"buttonShop", &GameContext::buttonShop},
+    SceneRefField{"buttonAdShop", &GameContext::buttonAdShop},
+    SceneRefField{"buttonSaveLoad", &GameContext::buttonSaveLoad},
+    SceneRefField{"buttonPhotoMode", &GameContext::buttonPhotoMode},
+    SceneRefField{"SystemButton", &GameContext::SystemButton},
+    SceneRefField{"saveLoadSceneButton", &GameContext::saveLoadSceneButton},
+    SceneRefField{"subCategoryButtonTemplate", &GameContext::subCategoryButtonTemplate},
+    SceneRefField{"equipItemButtonTemplate", &GameContext::equipItemButtonTemplate},
+    SceneRefField{"shopItemTemplate", &GameContext::shopItemTemplate},
+};
+
+struct AtlasField {
+    std::string_view name;
+    std::shared_ptr<engine::SpriteAtlas> GameContext::*member;
+};
+
+constexpr std::array kAtlases{
+    AtlasField{"uiAtlas", &GameContext::uiAtlas},
+    AtlasField{"iconAtlas", &GameContext::iconAtlas},
+    AtlasField{"iconAtlas2", &GameContext::iconAtlas2},
+};
+
+void Show(const GameContext::Ref& object, bool isShow) {
+    if (object) object->SetActive(isShow);
+}
+
+}  // namespace
+
+GameContext::GameContext(AppServices& appServices) : services(appServices) {}
+
+GameContext::~GameContext() = default;
+
+std::vector<std::pair<std::string_view, const GameContext::Ref*>> GameContext::SceneReferences() const {
+    std::vector<std::pair<std::string_view, const Ref*>> out;
+    for (const auto& field : kSceneRefs) out.emplace_back(field.name, &(this->*field.member));
+    return out;
+}
+
+void GameContext::Read(engine::LayoutReader& reader) {
+    for (const auto& field : kSceneRefs) reader.Ref(field.name, this->*field.member);
+    for (const auto& field : kAtlases) {
+        std::string atlasName;
+        reader.Read(field.name, atlasName);
+        if (atlasName.empty()) continue;
+        this->*field.member = reader.Resources().Load<engine::SpriteAtlas>(atlasName);
+        if (!(this->*field.member)) reader.Error(std::string(field.name) + ": no sprite atlas \"" + atlasName + "\"");
+    }
+}
+
+void GameContext::RegisterScreens() {
+    // Registration order; ids come from UIState, not from this order.
+    stateManager->AddState(std::make_unique<Title>(*this));
+}
+
+void GameContext::Start() {
+    auto& host = GetHost();
+    host.DontDestroyOnLoad(GetGameObject());
+    stateManager = std::make_unique<QuorinBase::StateManager<GameContext>>(*this);
+    RegisterScreens();
+    InitLocaleBySystemSetting();
+    stateManager->ChangeState(static_cast<int32_t>(UIState::Title));
+    sceneLoadedSubscription = host.Scenes().sceneLoaded.Subscribe(
+        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnLevelFinishedLoading(scene, mode); });
+    host.GetTime().targetFrameRate = kFrameRate;
+    auto& pool = GetGameObject().AddComponent<ObjectPool>();
+    pool.SetOriginType(equipItemButtonTemplate.Get());
+    equipItemButtonPool = &pool;
+}
+
+void GameContext::Update() {
+    stateManager->Execute();
+    auto& host = GetHost();
+    if (host.Platform() == engine::RuntimePlatform::Android && host.GetInput().GetBackKeyUp())
+        HandleUIMessage("BackButton");
+}
+
+void GameContext::OnDestroy() {
+    if (equipItemButtonPool) equipItemButtonPool->Clear();
+    if (sceneLoadedSubscription) GetHost().Scenes().sceneLoaded.Unsubscribe(sceneLoadedSubscription);
+}
+
+void GameContext::SetState(int32_t stateID) {
+    stateManager->ChangeState(stateID);
+    if (auto* current = stateManager->GetCurrentState()) CurrentStateName = current->stateName;
+}
+
+void GameContext::HandleUIMessage(const std::string& msg) {
+    if (!stateManager) return;  // not started yet
+    if (auto* current = stateManager->GetCurrentState()) current->HandleMessage(msg);
+}
+
+void GameContext::ChangScene(std::string sceneName) { StartCoroutine(SceneChangeRoutine(std::move(sceneName))); }
+
+engine::Routine GameContext::SceneChangeRoutine(std::string sceneName) {
+    co_await engine::EndOfFrame{};
+    auto operation = GetHost().Scenes().LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+    operation->allowSceneActivation = false;
+    while (operation->Progress() <= kSceneReadyProgress) {
+        // A scene that cannot be read never gets ready; stop waiting for it.
+        if (operation->Failed()) {
+            Logger::LogError("Scene change to " + sceneName + " failed");
+            co_return;
+        }
+        std::ostringstream progress;
+        progress << "Scene load progress : " << operation->Progress();
+        Logger::Log(progress.str());
+        co_await engine::NextFrame{};
+    }
+    operation->allowSceneActivation = true;
+}
+
+void GameContext::OnLevelFinishedLoading(engine::Scene& scene, engine::LoadSceneMode mode) {
+    Logger::Log("Level Loaded " + scene.Name() + (mode == engine::LoadSceneMode::Single ? " Single" : " Additive"));
+    AfterLoadPlayScene(scene.Name());
+}
+
+void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
+    if (sceneName != kRoomScene) return;
+    auto& host = GetHost();
+    auto model = host.Resources().LoadTemplate(kModelTemplate);
+    if (!model) {
+        Logger::LogError(std::string("AfterLoadPlayScene: no model template ") + std::string(kModelTemplate));
+        return;
+    }
+    targetModel = host.Instantiate(*model);
+}
+
+void GameContext::ShowPlayUI(bool isShow) {
+    for (const auto* object : {&leftLine, &rightLine, &basePanel, &buttonPhotoMode, &SystemButton})
+        Show(*object, isShow);
+}
+
+void GameContext::ShowPlayUI_WithCameraMode(bool isShow) {
+    for (const auto* object :
+         {&buttonPallete, &buttonReset, &buttonShop, &buttonAdShop, &buttonSaveLoad, &buttonPhotoMode})
+        Show(*object, isShow);
+}
+
+void GameContext::QuitApp() { GetHost().Quit(); }
+
+void GameContext::InitLocaleBySystemSetting() {
+    StyleDB::SetStringDBMode(1);
+    const auto language = services.device.Language();
+    if (language == platform::SystemLanguage::Korean)
+        StyleDB::SetStringDBMode(0);
+    else if (language == platform::SystemLanguage::Japanese)
+        StyleDB::SetStringDBMode(2);
+    if (StyleDB::StringDBMode() == 2) UpdateFont("migu-1p-regular");
+}
+
+void GameContext::UpdateFont(std::string_view fontResourceName) {
+    auto texts = GetGameObject().GetComponentsInChildren<engine::Text>(true);
+    auto& resources = GetHost().Resources();
+    const std::string resourceName = "font/" + std::string(fontResourceName);
+    auto font = resources.Load<engine::Font>(resourceName);
+    // Without the new font every label would lose its glyphs; keep the old ones.
+    if (!font) {
+        Logger::LogError("UpdateFont: no font resource " + resourceName);
+        return;
+    }
+    std::shared_ptr<engine::Font> previous;
+    for (auto* text : texts) {
+        const auto* parent = text->GetGameObject().Parent();
+        Logger::Log("Text Component Name : " + (parent ? parent->Name() : std::string()));
+        if (!previous && text->GetFont()) previous = text->GetFont();
+        text->SetFont(font);
+    }
+    if (previous && previous != font) resources.Unload(previous);
+}
+
+}  // namespace vestiqora

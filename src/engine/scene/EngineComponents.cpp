@@ -1,0 +1,22 @@
+#include "engine/scene/EngineComponents.h"
+
+#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutBuilder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineComponents(Host& host) {
+    auto& registry = host.Registry();
+    registry.Register<Text>("Text");
+    registry.Register<Image>("Image");
+    host.Resources().AddTemplateLoader(".json", [&host](const std::filesystem::path& file, std::string_view) {
+        return LayoutBuilder::LoadTemplate(host, file.string());
+    });
+}
+
+}  // namespace engine

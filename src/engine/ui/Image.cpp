@@ -1,0 +1,29 @@
+#include "engine/ui/Image.h"
+
+#include "engine/resources/ResourceStore.h"
+#include "engine/scene/LayoutReader.h"
+#include "engine/ui/SpriteAtlas.h"
+
+namespace engine {
+
+void Image::SetSprite(std::shared_ptr<SpriteAtlas> spriteAtlas, std::string name) {
+    atlas = std::move(spriteAtlas);
+    spriteName = std::move(name);
+}
+
+const Sprite* Image::GetSprite() const { return atlas ? atlas->GetSprite(spriteName) : nullptr; }
+
+void Image::Read(LayoutReader& reader) {
+    reader.Read("color", color);
+    std::string atlasName;
+    reader.Read("atlas", atlasName);
+    reader.Read("sprite", spriteName);
+    if (atlasName.empty()) return;
+    atlas = reader.Resources().Load<SpriteAtlas>(atlasName);
+    if (!atlas)
+        reader.Error("no sprite atlas \"" + atlasName + "\"");
+    else if (!spriteName.empty() && !atlas->GetSprite(spriteName))
+        reader.Error("atlas \"" + atlasName + "\" has no sprite \"" + spriteName + "\"");
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// An image element: a sprite cut from an atlas, tinted by a colour.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class LayoutReader;
+class SpriteAtlas;
+struct Sprite;
+
+class Image : public Cloneable<Image> {
+public:
+    // Shows the atlas's sprite of that name; no sprite when the atlas lacks it.
+    void SetSprite(std::shared_ptr<SpriteAtlas> atlas, std::string spriteName);
+    const Sprite* GetSprite() const;
+    const std::string& SpriteName() const { return spriteName; }
+    const std::shared_ptr<SpriteAtlas>& Atlas() const { return atlas; }
+    const glm::vec4& Color() const { return color; }
+    void SetColor(const glm::vec4& value) { color = value; }
+
+    // Layout fields: "atlas" (resource name), "sprite", "color".
+    void Read(LayoutReader& reader);
+
+private:
+    std::shared_ptr<SpriteAtlas> atlas;
+    std::string spriteName;
+    glm::vec4 color{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// A text element: the string it shows, its font, size and colour.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Font;
+class LayoutReader;
+
+class Text : public Cloneable<Text> {
+public:
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+    const std::shared_ptr<Font>& GetFont() const { return font; }
+    void SetFont(std::shared_ptr<Font> value) { font = std::move(value); }
+    int FontSize() const { return fontSize; }
+    void SetFontSize(int value) { fontSize = value; }
+    const glm::vec4& Color() const { return color; }
+    void SetColor(const glm::vec4& value) { color = value; }
+
+    // Layout fields: "text", "font" (resource name), "fontSize", "color".
+    void Read(LayoutReader& reader);
+
+private:
+    std::string text;
+    std::shared_ptr<Font> font;
+    int fontSize = 32;
+    glm::vec4 color{0.1f, 0.1f, 0.1f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "main/Runner.h"
+
+#include "app/core/AppComponents.h"
+#include "app/core/GameContext.h"
+#include "engine/runtime/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vestiqora {
+namespace {
+
+platform::Settings LoadSettings(const RunnerOptions& options) {
+    auto settings = platform::Settings::Defaults();
+    const auto file = options.settingsFile.value_or(platform::Settings::DefaultFile());
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !settings.MergeFile(file))
+        engine::Logger::LogWarning("Settings file " + file.string() + " is not a JSON object of settings; ignored");
+    settings.MergeEnvironment();
+    for (const auto& [key, value] : options.settings) settings.Set(key, value);
+    if (options.dataDir) settings.Set("data_dir", options.dataDir->string());
+    return settings;
+}
+
+}  // namespace
+
+Runner::Runner(const RunnerOptions& options)
+    : settings(LoadSettings(options)),
+      dataFolder(settings.Get("data_dir")),
+      device(options.lang),
+      services{device},
+      resources(options.contentDir) {
+    if (options.realtime)
+        clock = std::make_unique<engine::SteadyClock>();
+    else
+        clock = std::make_unique<engine::SimulatedClock>();
+    host = std::make_unique<engine::Host>(resources, *clock);
+    host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
+                                                        : engine::RuntimePlatform::Android);
+    RegisterAppComponents(host->Registry(), services);
+}
+
+Runner::~Runner() = default;
+
+bool Runner::Start() {
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder, error);
+    if (error) {
+        engine::Logger::LogError("Cannot create the data folder " + dataFolder.string() + ": " + error.message());
+        return false;
+    }
+    return host->Scenes().LoadScene(kFirstScene);
+}
+
+void Runner::RunFrames(std::optional<int> frames) {
+    for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) host->RunFrame();
+}
+
+GameContext* Runner::Context() const {
+    auto* object = host->Find("GameContext");
+    return object ? object->GetComponent<GameContext>() : nullptr;
+}
+
+}  // namespace vestiqora

@@ -1,0 +1,47 @@
+// One run of the app: settings, device services, the content store, the
+// scene host with the engine's and the app's components, and the first
+// scene. Drives frames for the command line and for session scripts.
+#pragma once
+
+#include <memory>
+
+#include "app/core/AppServices.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Host.h"
+#include "main/RunnerOptions.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/settings/Settings.h"
+
+namespace vestiqora {
+
+class GameContext;
+
+class Runner {
+public:
+    static constexpr std::string_view kFirstScene = "MainScene";
+
+    explicit Runner(const RunnerOptions& options);
+    ~Runner();
+
+    // Prepares the data folder and loads the first scene; false after logging.
+    bool Start();
+    // Runs frames until the app quits or `frames` is reached (if set).
+    void RunFrames(std::optional<int> frames);
+
+    engine::Host& GetHost() { return *host; }
+    GameContext* Context() const;
+    const platform::Settings& GetSettings() const { return settings; }
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
+
+private:
+    platform::Settings settings;
+    std::filesystem::path dataFolder;
+    platform::DesktopDeviceInfo device;
+    AppServices services;
+    engine::ResourceStore resources;
+    std::unique_ptr<engine::Clock> clock;
+    std::unique_ptr<engine::Host> host;
+};
+
+}  // namespace vestiqora

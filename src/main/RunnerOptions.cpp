@@ -1,0 +1,75 @@
+#include "main/RunnerOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vestiqora {
+
+const char* RunnerUsage() {
+    return "usage: vestiqora [options]\n"
+           "  --headless          render off-screen, no window\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --script FILE       drive the session from a script (see docs/session-scripts.md)\n"
+           "  --data-dir DIR      keep everything the app writes under DIR\n"
+           "  --lang LOCALE       device language, e.g. ko, ja, en_US (default: LC_ALL/LANG)\n"
+           "  --content DIR       the content folder (default: the source tree's content/)\n"
+           "  --settings FILE     settings file (default: $XDG_CONFIG_HOME/vestiqora/settings.json)\n"
+           "  --set KEY=VALUE     override one setting (e.g. platform=ios)\n"
+           "  --realtime          wall-clock frame timing without a window\n"
+           "  --help              this text\n";
+}
+
+std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* argv, std::string& error) {
+    RunnerOptions options;
+    options.contentDir = VQ_DEFAULT_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || end != v->data() + v->size() || n < 0) {
+                error = "--frames needs a whole number >= 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.frames = n;
+        } else if (arg == "--script" || arg == "--data-dir" || arg == "--lang" || arg == "--content" ||
+                   arg == "--settings" || arg == "--set") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (arg == "--script") options.script = *v;
+            else if (arg == "--data-dir") options.dataDir = *v;
+            else if (arg == "--lang") options.lang = *v;
+            else if (arg == "--content") options.contentDir = *v;
+            else if (arg == "--settings") options.settingsFile = *v;
+            else {
+                const auto eq = v->find('=');
+                if (eq == std::string::npos || eq == 0) {
+                    error = "--set needs KEY=VALUE, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                options.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+            }
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace vestiqora

@@ -1,0 +1,30 @@
+// The runner's command line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vestiqora {
+
+struct RunnerOptions {
+    bool headless = false;
+    bool realtime = false;       // wall-clock frames even without a window
+    std::optional<int> frames;   // stop after this many frames
+    std::filesystem::path script;
+    std::filesystem::path contentDir;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> settingsFile;
+    std::string lang;            // overrides the locale environment
+    std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and sets error.
+std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* argv, std::string& error);
+
+const char* RunnerUsage();
+
+}  // namespace vestiqora

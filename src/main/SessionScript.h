@@ -1,0 +1,44 @@
+// Session scripts: one command a line, '#' starts a comment. They drive a
+// run the way a person would and check what it shows (docs/session-scripts.md).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Logger.h"
+
+namespace vestiqora {
+
+class Runner;
+
+class SessionScript {
+public:
+    struct Line {
+        int number = 0;
+        std::string command;
+        std::string argument;
+    };
+
+    // Reads a script; nullopt with error set when the file cannot be read.
+    static std::optional<SessionScript> Load(const std::filesystem::path& file, std::string& error);
+    static SessionScript FromText(std::string name, const std::string& text);
+
+    // Runs every line; 0 at the end or when the app quits, 1 on an unknown
+    // command or a failed expectation, reported on err as "FILE:LINE: ...".
+    int Run(Runner& runner, std::ostream& err);
+
+private:
+    SessionScript(std::string name, std::vector<Line> lines);
+    // Empty when the line passed, else what was expected and found.
+    std::string Execute(const Line& line, Runner& runner);
+
+    std::string name;
+    std::vector<Line> lines;
+    // Created with the script so that expectations see the whole run.
+    std::unique_ptr<engine::LogCapture> capture;
+};
+
+}  // namespace vestiqora

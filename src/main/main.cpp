@@ -1,0 +1,33 @@
+// vestiqora: the styling app's executable.
+#include <iostream>
+
+#include "engine/runtime/Logger.h"
+#include "main/Runner.h"
+#include "main/SessionScript.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = vestiqora::ParseRunnerOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "vestiqora: " << error << "\n" << vestiqora::RunnerUsage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << vestiqora::RunnerUsage();
+        return 0;
+    }
+    // A script is read first so that its log expectations see the whole run.
+    std::optional<vestiqora::SessionScript> script;
+    if (!options->script.empty()) {
+        script = vestiqora::SessionScript::Load(options->script, error);
+        if (!script) {
+            std::cerr << "vestiqora: " << error << "\n";
+            return 2;
+        }
+    }
+    vestiqora::Runner runner(*options);
+    if (!runner.Start()) return 1;
+    if (script) return script->Run(runner, std::cerr);
+    runner.RunFrames(options->frames);
+    return 0;
+}

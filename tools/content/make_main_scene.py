@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Writes content/Scenes/MainScene.json, the first scene: the "GameContext"
+object with every panel, button, text and template the screens switch, and
+content/Scenes/RoomScene.json. Deterministic; run from anywhere."""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "content"
+FONT = "font/NanumGothic"
+
+
+def node(name, *children, active=True, components=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def text(name, value, size=32, active=True):
+    return node(name, active=active, components=[{"type": "Text", "text": value, "font": FONT, "fontSize": size}])
+
+
+def image(name, sprite, *children, atlas="UI/uiAtlas", active=True):
+    return node(name, *children, active=active, components=[{"type": "Image", "atlas": atlas, "sprite": sprite}])
+
+
+def button(name, label, sprite="Btn_Round", active=True):
+    """A button sends its object's name as its message."""
+    return image(name, sprite, text("Label", label, 28), active=active)
+
+
+title_canvas = node(
+    "TitleCanvas",
+    node("TitlePanel",
+         text("Logo", "Vestiqora", 72),
+         text("Version", "Version : "),
+         button("PlayButton", "PLAY"),
+         button("Login", "LOGIN"),
+         button("SaveLoadButton", "CLOUD SAVE", active=False)),
+    node("LoginPanel", text("Label", "Sign in"), node("LoginPopupPanel", active=False), active=False),
+    node("SaveLoadPanel", text("LabelSaveLoad", ""), active=False),
+    node("AgreePanel", node("TermsPanel", text("AgreementText", "")), active=False),
+)
+
+in_game_canvas = node(
+    "InGameCanvas",
+    node("BasePanel",
+         image("LeftLine", "Img_UI_Line"),
+         image("RightLine", "Img_UI_Line"),
+         node("MainCategory",
+              *[button(key, key.upper()) for key in ("cloths", "makeup", "props", "facial", "animation", "effect")])),
+    node("InGameSubPanel",
+         node("SubCategoryPanel"),
+         node("ItemScroll", node("Viewport", node("ItemButtonContent")))),
+    button("ItemListToggle", "OPEN"),
+    node("ItemListToggle2", button("ItemListToggle", "CLOSE")),
+    node("BannerArea"),
+    node("TopButtons",
+         button("ColorButton", "COLOR"),
+         button("RemoveAll", "RESET"),
+         button("DailyReward", "GIFT"),
+         button("AdShopButton", "SHOP"),
+         button("SaveLoadButton", "SAVE"),
+         button("CameraButton", "PHOTO"),
+         button("SystemButton", "MENU")),
+    node("PresetPanel",
+         button("CameraModeChange", "CAM"),
+         text("LabelPresetNumber", "1"),
+         node("ChangeLookAtLock", image("LookCameraToggleImage", "Img_UI_LookLock"))),
+    node("DailyRewardPopUp", active=False),
+    node("SystemPopup", image("BGMOffImage", "Img_UI_Off"), image("EffectOffImage", "Img_UI_Off"), active=False),
+    node("SavePanel", active=False),
+    node("CameraPanel", active=False),
+    node("ColorPanel", node("ColorPicker"), active=False),
+    node("ShopMain", node("ShopContent"), active=False),
+    node("NotifyPopup", text("Message", ""), active=False),
+    active=False,
+)
+
+templates = node(
+    "Templates",
+    image("SubCategoryButtonTemplate", "Img_UI_Category", active=False),
+    node("EquipItemButtonTemplate",
+         image("Frame", "Img_UI_Backboard01"),
+         image("Badge", "Img_UI_Badge"),
+         image("Icon", "", atlas="UI/iconAtlas"),
+         active=False,
+         components=[{"type": "StyleDB"}]),
+    node("ShopItemTemplate", text("Title", ""), active=False),
+    active=False,
+)
+
+refs = {
+    "titleCanvas": "GameContext/TitleCanvas",
+    "inGameCanvas": "GameContext/InGameCanvas",
+    "titlePanel": "GameContext/TitleCanvas/TitlePanel",
+    "loginPanel": "GameContext/TitleCanvas/LoginPanel",
+    "saveLoadPanel": "GameContext/TitleCanvas/SaveLoadPanel",
+    "saveLoadSceneButton": "GameContext/TitleCanvas/TitlePanel/SaveLoadButton",
+    "AgreementText": "GameContext/TitleCanvas/AgreePanel/TermsPanel/AgreementText",
+    "labelSaveLoad": "GameContext/TitleCanvas/SaveLoadPanel/LabelSaveLoad",
+    "basePanel": "GameContext/InGameCanvas/BasePanel",
+    "leftLine": "GameContext/InGameCanvas/BasePanel/LeftLine",
+    "rightLine": "GameContext/InGameCanvas/BasePanel/RightLine",
+    "inGameSubPanel": "GameContext/InGameCanvas/InGameSubPanel",
+    "subCategoryPanel": "GameContext/InGameCanvas/InGameSubPanel/SubCategoryPanel",
+    "itemButtonContent": "GameContext/InGameCanvas/InGameSubPanel/ItemScroll/Viewport/ItemButtonContent",
+    "toggleButton": "GameContext/InGameCanvas/ItemListToggle",
+    "toggleButton2": "GameContext/InGameCanvas/ItemListToggle2",
+    "bannerArea": "GameContext/InGameCanvas/BannerArea",
+    "buttonPallete": "GameContext/InGameCanvas/TopButtons/ColorButton",
+    "buttonReset": "GameContext/InGameCanvas/TopButtons/RemoveAll",
+    "buttonShop": "GameContext/InGameCanvas/TopButtons/DailyReward",
+    "buttonAdShop": "GameContext/InGameCanvas/TopButtons/AdShopButton",
+    "buttonSaveLoad": "GameContext/InGameCanvas/TopButtons/SaveLoadButton",
+    "buttonPhotoMode": "GameContext/InGameCanvas/TopButtons/CameraButton",
+    "SystemButton": "GameContext/InGameCanvas/TopButtons/SystemButton",
+    "labelPresetNumber": "GameContext/InGameCanvas/PresetPanel/LabelPresetNumber",
+    "LookCameraToggleImage": "GameContext/InGameCanvas/PresetPanel/ChangeLookAtLock/LookCameraToggleImage",
+    "dailyRewardPopUp": "GameContext/InGameCanvas/DailyRewardPopUp",
+    "systemPopup": "GameContext/InGameCanvas/SystemPopup",
+    "BGMOffImage": "GameContext/InGameCanvas/SystemPopup/BGMOffImage",
+    "EffectOffImage": "GameContext/InGameCanvas/SystemPopup/EffectOffImage",
+    "savePanel": "GameContext/InGameCanvas/SavePanel",
+    "cameraPanel": "GameContext/InGameCanvas/CameraPanel",
+    "colorPanel": "GameContext/InGameCanvas/ColorPanel",
+    "colorPicker": "GameContext/InGameCanvas/ColorPanel/ColorPicker",
+    "shopMain": "GameContext/InGameCanvas/ShopMain",
+    "shopContent": "GameContext/InGameCanvas/ShopMain/ShopContent",
+    "notifyPopup": "GameContext/InGameCanvas/NotifyPopup",
+    "subCategoryButtonTemplate": "GameContext/Templates/SubCategoryButtonTemplate",
+    "equipItemButtonTemplate": "GameContext/Templates/EquipItemButtonTemplate",
+    "shopItemTemplate": "GameContext/Templates/ShopItemTemplate",
+}
+
+context = {"type": "GameContext", **refs,
+           "uiAtlas": "UI/uiAtlas", "iconAtlas": "UI/iconAtlas", "iconAtlas2": "UI/iconAtlas2"}
+
+main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates, components=[context])]}
+room_scene = {"objects": [node("CameraOrbiter", node("Main Camera")), node("BG_Loc")]}
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
+
+
+write(ROOT / "Scenes" / "MainScene.json", main_scene)
+write(ROOT / "Scenes" / "RoomScene.json", room_scene)
