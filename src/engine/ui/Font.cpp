@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/runtime/Logger.h"
 
@@ -21,8 +20,12 @@ bool HasFontSignature(const std::vector<unsigned char>& data) {
 }  // namespace
 
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::string_view name) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    std::vector<unsigned char> data(error ? 0 : size);
     std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (!in) data.clear();
     if (!HasFontSignature(data)) {
         Logger::LogError("Font " + std::string(name) + ": " + file.string() + " is not a TrueType or OpenType file");
         return nullptr;

@@ -1,0 +1,92 @@
+// Runs the app's context on a small content folder written by the test:
+// a first scene "MainScene" with the "GameContext" object, the shipped style
+// tables and fonts (linked), and whatever else the test adds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/AppComponents.h"
+#include "app/core/AppServices.h"
+#include "app/core/GameContext.h"
+#include "app/styledb/StyleDB.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "support/FakeDeviceInfo.h"
+#include "support/TempDir.h"
+
+namespace testsupport {
+
+// The context's object with text elements, one of them in a hidden panel,
+// and the item-button template the pool copies.
+inline const char* kSmallMainScene = R"({"objects": [
+  {"name": "GameContext",
+   "components": [{"type": "GameContext",
+                   "titlePanel": "GameContext/Canvas/TitlePanel",
+                   "leftLine": "GameContext/Canvas/Left", "rightLine": "GameContext/Canvas/Right",
+                   "basePanel": "GameContext/Canvas/Base", "buttonPhotoMode": "GameContext/Canvas/Photo",
+                   "SystemButton": "GameContext/Canvas/System", "buttonPallete": "GameContext/Canvas/Pallete",
+                   "buttonReset": "GameContext/Canvas/Reset", "buttonShop": "GameContext/Canvas/Shop",
+                   "buttonAdShop": "GameContext/Canvas/AdShop", "buttonSaveLoad": "GameContext/Canvas/SaveLoad",
+                   "equipItemButtonTemplate": "GameContext/Templates/ItemButton"}],
+   "children": [
+     {"name": "Canvas", "children": [
+        {"name": "TitlePanel", "children": [
+           {"name": "Version", "components": [{"type": "Text", "text": "v", "font": "font/NanumGothic"}]}]},
+        {"name": "Hidden", "active": false, "children": [
+           {"name": "Deep", "components": [{"type": "Text", "text": "hidden", "font": "font/NanumGothic"}]}]},
+        {"name": "Left"}, {"name": "Right"}, {"name": "Base"}, {"name": "Photo"}, {"name": "System"},
+        {"name": "Pallete"}, {"name": "Reset"}, {"name": "Shop"}, {"name": "AdShop"}, {"name": "SaveLoad"}]},
+     {"name": "Templates", "active": false, "children": [
+        {"name": "ItemButton", "active": false, "components": [{"type": "StyleDB"}],
+         "children": [{"name": "Frame"}, {"name": "Badge"}]}]}]}]})";
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture() : store(content.Path()) {
+        content.Link("DB", VQ_CONTENT_DIR "/DB");
+        content.Link("font", VQ_CONTENT_DIR "/font");
+        content.Write("Scenes/MainScene.json", kSmallMainScene);
+        vestiqora::StyleDB::UnloadDB();
+    }
+    ~AppFixture() override {
+        host.reset();
+        vestiqora::StyleDB::UnloadDB();
+    }
+
+    // Builds the host, loads the first scene and runs the first frame, in
+    // which the context starts.
+    void StartApp() {
+        host = std::make_unique<engine::Host>(store, clock);
+        vestiqora::RegisterAppComponents(host->Registry(), services);
+        ASSERT_TRUE(host->Scenes().LoadScene("MainScene"));
+        host->RunFrame();
+        ASSERT_NE(Context(), nullptr);
+    }
+
+    vestiqora::GameContext* Context() const {
+        auto* object = host->Find("GameContext");
+        return object ? object->GetComponent<vestiqora::GameContext>() : nullptr;
+    }
+    engine::GameObject& ContextObject() const { return Context()->GetGameObject(); }
+    std::string CurrentScreen() const {
+        auto* machine = Context()->GetStateManager();
+        auto* state = machine ? machine->GetCurrentState() : nullptr;
+        return state ? state->stateName : std::string();
+    }
+
+    TempDir content;
+    FakeDeviceInfo device;
+    vestiqora::AppServices services{device};
+    engine::ResourceStore store;
+    engine::SimulatedClock clock;
+    std::unique_ptr<engine::Host> host;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,208 @@
+#include "app/core/GameContext.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/core/ObjectPool.h"
+#include "app/styledb/StyleDB.h"
+#include "app/core/AppFixture.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using platform::SystemLanguage;
+using testsupport::AppFixture;
+using vestiqora::GameContext;
+using vestiqora::StyleDB;
+
+int CountLines(const LogCapture& capture, std::string_view text) {
+    const auto lines = capture.Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const auto& line) { return line.text.find(text) != std::string::npos; }));
+}
+
+TEST_F(AppFixture, StartEntersTheTitleThroughTheStateMachine) {
+    LogCapture log;
+    StartApp();
+    auto* context = Context();
+    EXPECT_EQ(CurrentScreen(), "Title");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Enter : Title"));
+    // The start selects the screen directly, not through SetState.
+    EXPECT_EQ(context->CurrentStateName, "");
+    EXPECT_EQ(host->GetTime().targetFrameRate, 30);
+    EXPECT_EQ(ContextObject().GetScene(), &host->Scenes().PersistentScene());
+    ASSERT_TRUE(context->equipItemButtonPool);
+    EXPECT_EQ(context->equipItemButtonPool->origin, context->equipItemButtonTemplate.Get());
+    // The title's first entry adds the database component and loads the tables.
+    EXPECT_TRUE(context->itemDB);
+    ASSERT_NE(StyleDB::GetStringSet(45), nullptr);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(AppFixture, SetStateToTheCurrentScreenOrAnUnknownIdChangesNothing) {
+    StartApp();
+    LogCapture log;
+    Context()->SetState(vestiqora::UIState::Title);
+    Context()->SetState(99);
+    EXPECT_FALSE(log.Contains("Exit : Title"));
+    EXPECT_FALSE(log.Contains("Enter : Title"));
+    EXPECT_EQ(Context()->CurrentStateName, "Title");
+}
+
+struct LanguageCase {
+    SystemLanguage language;
+    int mode;
+    bool fontReplaced;
+};
+
+class LanguageSelection : public AppFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageSelection, PicksTheStringModeAndTheJapaneseFont) {
+    device.language = GetParam().language;
+    StartApp();
+    EXPECT_EQ(StyleDB::StringDBMode(), GetParam().mode);
+    const char* expected = GetParam().fontReplaced ? "font/migu-1p-regular" : "font/NanumGothic";
+    // Hidden panels are included.
+    for (auto* text : ContextObject().GetComponentsInChildren<engine::Text>(true)) {
+        ASSERT_TRUE(text->GetFont());
+        EXPECT_EQ(text->GetFont()->Name(), expected) << text->GetGameObject().Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LanguageSelection,
+                         ::testing::Values(LanguageCase{SystemLanguage::French, 1, false},
+                                           LanguageCase{SystemLanguage::English, 1, false},
+                                           LanguageCase{SystemLanguage::Unknown, 1, false},
+                                           LanguageCase{SystemLanguage::Korean, 0, false},
+                                           LanguageCase{SystemLanguage::Japanese, 2, true}));
+
+TEST_F(AppFixture, UpdateFontReplacesEveryTextAndUnloadsTheOldFont) {
+    StartApp();
+    auto texts = ContextObject().GetComponentsInChildren<engine::Text>(true);
+    ASSERT_EQ(texts.size(), 2u);
+    const auto previous = texts[0]->GetFont();
+    ASSERT_TRUE(store.IsCached(previous));
+
+    LogCapture log;
+    Context()->UpdateFont("migu-1p-regular");
+    for (auto* text : texts) EXPECT_EQ(text->GetFont()->Name(), "font/migu-1p-regular");
+    EXPECT_FALSE(store.IsCached(previous));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Text Component Name : TitlePanel"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Text Component Name : Hidden"));
+}
+
+TEST_F(AppFixture, UpdateFontWithAMissingFontKeepsTheCurrentFonts) {
+    StartApp();
+    LogCapture log;
+    Context()->UpdateFont("no-such-font");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UpdateFont: no font resource font/no-such-font"));
+    for (auto* text : ContextObject().GetComponentsInChildren<engine::Text>(true))
+        EXPECT_EQ(text->GetFont()->Name(), "font/NanumGothic");
+}
+
+TEST_F(AppFixture, BackKeyReachesTheScreenOncePerReleaseOnAndroidOnly) {
+    for (auto platform : {engine::RuntimePlatform::Android, engine::RuntimePlatform::IPhonePlayer}) {
+        StartApp();
+        host->SetPlatform(platform);
+        LogCapture log;
+        host->GetInput().QueueBackKeyRelease();
+        host->RunFrames(3);
+        const int expected = platform == engine::RuntimePlatform::Android ? 1 : 0;
+        EXPECT_EQ(CountLines(log, "Handle Message : BackButton"), expected);
+        host.reset();
+    }
+}
+
+TEST_F(AppFixture, ShowPlayUIGroupsSwitchTheirControlsTogether) {
+    StartApp();
+    auto* context = Context();
+    const std::vector<GameContext::Ref*> play{&context->leftLine, &context->rightLine, &context->basePanel,
+                                              &context->buttonPhotoMode, &context->SystemButton};
+    const std::vector<GameContext::Ref*> camera{&context->buttonPallete, &context->buttonReset,
+                                                &context->buttonShop, &context->buttonAdShop,
+                                                &context->buttonSaveLoad, &context->buttonPhotoMode};
+    context->ShowPlayUI(false);
+    for (auto* ref : play) EXPECT_FALSE((*ref)->ActiveSelf()) << (*ref)->Name();
+    EXPECT_TRUE(context->buttonReset->ActiveSelf());
+    context->ShowPlayUI(true);
+    context->ShowPlayUI_WithCameraMode(false);
+    for (auto* ref : camera) EXPECT_FALSE((*ref)->ActiveSelf()) << (*ref)->Name();
+    EXPECT_TRUE(context->leftLine->ActiveSelf());
+}
+
+class SceneChange : public AppFixture {
+protected:
+    SceneChange() {
+        content.Write("Scenes/RoomScene.json", R"({"objects": [{"name": "BG_Loc"}]})");
+        content.Write("Scenes/OtherScene.json", R"({"objects": [{"name": "Other"}]})");
+        content.Write("Character/Girl 01.json", R"({"name": "Girl 01", "children": [{"name": "Body"}]})");
+    }
+    void RunUntilLoaded(std::string_view scene) {
+        for (int i = 0; i < 200 && !host->Scenes().GetSceneByName(scene); ++i) host->RunFrame();
+        ASSERT_NE(host->Scenes().GetSceneByName(scene), nullptr);
+    }
+};
+
+TEST_F(SceneChange, RoomSceneActivatesOnlyAboveTheThresholdAndGetsANewModelEachTime) {
+    StartApp();
+    auto* context = Context();
+    LogCapture log;
+    context->ChangScene("RoomScene");
+    RunUntilLoaded("RoomScene");
+    EXPECT_TRUE(log.Contains("Level Loaded RoomScene Single"));
+    for (const auto& line : log.Lines()) {
+        const auto at = line.text.find("Scene load progress : ");
+        if (at != std::string::npos) {
+            EXPECT_LE(std::stof(line.text.substr(at + 22)), 0.89f) << line.text;
+        }
+    }
+    ASSERT_TRUE(context->targetModel);
+    EXPECT_EQ(context->targetModel->Name(), "Girl 01");
+    EXPECT_NE(context->targetModel->Find("Body"), nullptr);
+    EXPECT_EQ(context->targetModel->GetScene()->Name(), "RoomScene");
+    const engine::Handle<engine::GameObject> firstModel = context->targetModel;
+
+    context->ChangScene("OtherScene");
+    RunUntilLoaded("OtherScene");
+    EXPECT_FALSE(firstModel);  // went with the room scene
+    context->ChangScene("RoomScene");
+    RunUntilLoaded("RoomScene");
+    ASSERT_TRUE(context->targetModel);
+    EXPECT_NE(context->targetModel, firstModel);
+    EXPECT_EQ(Context(), context);  // the context survived every load
+}
+
+TEST_F(SceneChange, OtherScenesOnlyLog) {
+    StartApp();
+    LogCapture log;
+    Context()->ChangScene("OtherScene");
+    RunUntilLoaded("OtherScene");
+    EXPECT_TRUE(log.Contains("Level Loaded OtherScene Single"));
+    EXPECT_FALSE(Context()->targetModel);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SceneChange, TheLoadWaitsForTheEndOfTheFrame) {
+    StartApp();
+    host->SetRenderer([this] { EXPECT_EQ(host->Scenes().GetSceneByName("RoomScene"), nullptr); });
+    Context()->ChangScene("RoomScene");
+    host->RunFrame();
+    host->SetRenderer(nullptr);
+    RunUntilLoaded("RoomScene");
+}
+
+TEST_F(SceneChange, AMissingSceneEndsTheRoutineWithAnError) {
+    StartApp();
+    LogCapture log;
+    Context()->ChangScene("NoSuchScene");
+    host->RunFrames(20);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene change to NoSuchScene failed"));
+    EXPECT_EQ(host->Routines().Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The small UI components that controls are wired to, and the shipped
+// first scene they live in.
+#include <gtest/gtest.h>
+
+#include "app/core/AppFixture.h"
+#include "app/core/ButtonGroupImage.h"
+#include "app/styledb/StringSetHelper.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using testsupport::AppFixture;
+
+TEST_F(AppFixture, ButtonGroupImageMarksOnlyThePressedButton) {
+    content.Write("UI/atlas.json",
+                  R"({"texture": "UI/atlas", "sprites": {"OnA": [0,0,8,8], "OffA": [8,0,8,8],
+                      "OnB": [0,8,8,8], "OffB": [8,8,8,8]}})");
+    content.Write("Scenes/Group.json", R"({"objects": [{"name": "Bar",
+        "components": [{"type": "ButtonGroupImage", "uiAtlas": "UI/atlas", "buttons": ["Bar/A", "Bar/B"],
+                        "pressedSpriteNames": ["OnA", "OnB"], "deselectedSpriteNames": ["OffA", "OffB"]}],
+        "children": [{"name": "A", "components": [{"type": "Image"}]},
+                     {"name": "B", "components": [{"type": "Image"}]}]}]})");
+    StartApp();
+    ASSERT_TRUE(host->Scenes().LoadScene("Group", engine::LoadSceneMode::Additive));
+    auto* bar = host->Find("Bar");
+    auto& group = *bar->GetComponent<vestiqora::ButtonGroupImage>();
+    auto sprite = [&](const char* name) { return bar->Find(name)->GetComponent<engine::Image>()->SpriteName(); };
+
+    group.OnButtonClicked("B");
+    EXPECT_EQ(sprite("A"), "OffA");
+    EXPECT_EQ(sprite("B"), "OnB");
+    group.OnButtonClicked("A");
+    EXPECT_EQ(sprite("A"), "OnA");
+    EXPECT_EQ(sprite("B"), "OffB");
+    ASSERT_NE(bar->Find("A")->GetComponent<engine::Image>()->GetSprite(), nullptr);
+}
+
+TEST_F(AppFixture, StringSetHelperLocalisesItsLabelWheneverEnabled) {
+    content.Write("Scenes/Label.json", R"({"objects": [{"name": "Label", "active": false,
+        "components": [{"type": "Text"}, {"type": "StringSetHelper", "stringDBIndex": 45}]}]})");
+    StartApp();
+    ASSERT_TRUE(host->Scenes().LoadScene("Label", engine::LoadSceneMode::Additive));
+    auto* label = host->Scenes().GetSceneByName("Label")->FindRoot("Label");
+    vestiqora::StyleDB::SetStringDBMode(1);
+    label->SetActive(true);
+    const auto english = label->GetComponent<engine::Text>()->GetText();
+    EXPECT_EQ(english, vestiqora::StyleDB::GetStringSet(45)->string_en);
+    EXPECT_FALSE(english.empty());
+
+    label->SetActive(false);
+    vestiqora::StyleDB::SetStringDBMode(0);
+    label->SetActive(true);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), vestiqora::StyleDB::GetStringSet(45)->string_ko);
+}
+
+// The shipped first scene supplies every reference the context holds.
+class ShippedMainScene : public ::testing::Test {
+protected:
+    ShippedMainScene() : store(VQ_CONTENT_DIR) { vestiqora::StyleDB::UnloadDB(); }
+    ~ShippedMainScene() override { vestiqora::StyleDB::UnloadDB(); }
+
+    testsupport::FakeDeviceInfo device;
+    vestiqora::AppServices services{device};
+    engine::ResourceStore store;
+    engine::SimulatedClock clock;
+};
+
+TEST_F(ShippedMainScene, LoadsWithoutErrorsAndResolvesEveryReference) {
+    engine::LogCapture log;
+    engine::Host host(store, clock);
+    vestiqora::RegisterAppComponents(host.Registry(), services);
+    ASSERT_TRUE(host.Scenes().LoadScene("MainScene"));
+    host.RunFrames(2);
+    auto* context = host.Find("GameContext")->GetComponent<vestiqora::GameContext>();
+    ASSERT_NE(context, nullptr);
+    for (const auto& [name, ref] : context->SceneReferences()) EXPECT_TRUE(*ref) << name;
+    for (auto* atlas : {&context->uiAtlas, &context->iconAtlas, &context->iconAtlas2}) EXPECT_TRUE(*atlas);
+    EXPECT_NE(context->titlePanel->Find("Version"), nullptr);
+    EXPECT_NE(context->titlePanel->Find("Login")->GetComponentInChildren<engine::Text>(true), nullptr);
+    for (const auto* text : {&context->AgreementText, &context->labelSaveLoad, &context->labelPresetNumber})
+        EXPECT_NE((*text)->GetComponent<engine::Text>(), nullptr);
+    for (const auto* sprite : {"Img_UI_Backboard01", "Img_UI_Backboard02"})
+        EXPECT_NE(context->uiAtlas->GetSprite(sprite), nullptr) << sprite;
+    EXPECT_EQ(context->GetStateManager()->GetCurrentState()->stateName, "Title");
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+}
+
+}  // namespace

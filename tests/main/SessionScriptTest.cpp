@@ -1,0 +1,128 @@
+#include "main/SessionScript.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/styledb/StyleDB.h"
+#include "main/Runner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using vestiqora::Runner;
+using vestiqora::RunnerOptions;
+using vestiqora::SessionScript;
+
+// A run of the shipped app with its data kept in a temporary folder.
+class SessionScriptTest : public ::testing::Test {
+protected:
+    SessionScriptTest() {
+        vestiqora::StyleDB::UnloadDB();
+        options.headless = true;
+        options.contentDir = VQ_CONTENT_DIR;
+        options.dataDir = data.Path() / "data";
+        options.settingsFile = data.Path() / "no-settings.json";
+        options.lang = "en";
+    }
+    ~SessionScriptTest() override { vestiqora::StyleDB::UnloadDB(); }
+
+    // Exit status and what the script reported.
+    std::pair<int, std::string> Play(const std::string& text) {
+        auto script = SessionScript::FromText("demo.vqs", text);
+        Runner runner(options);
+        EXPECT_TRUE(runner.Start());
+        std::ostringstream err;
+        const int status = script.Run(runner, err);
+        return {status, err.str()};
+    }
+
+    testsupport::TempDir data;
+    RunnerOptions options;
+};
+
+TEST_F(SessionScriptTest, APassingSessionExitsZero) {
+    auto [status, err] = Play(
+        "# comments and blank lines are skipped\n"
+        "\n"
+        "frames 1\n"
+        "expect-screen Title\n"
+        "expect-log Enter : Title\n"
+        "send NotAMessage\n"
+        "expect-log Handle Message : NotAMessage\n"
+        "back\n"
+        "frames 1\n"
+        "expect-log Handle Message : BackButton\n");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "data"));
+}
+
+struct FailureCase {
+    const char* script;
+    const char* report;
+};
+
+class SessionScriptFailure : public SessionScriptTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SessionScriptFailure, StopsWithFileLineAndWhatWasExpected) {
+    auto [status, err] = Play(GetParam().script);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, std::string(GetParam().report) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionScriptFailure,
+    ::testing::Values(
+        FailureCase{"frames 1\ndance\nfail-here\n", "demo.vqs:2: unknown command \"dance\""},
+        FailureCase{"frames 1\nexpect-screen Play\n", "demo.vqs:2: expected screen Play, found Title"},
+        FailureCase{"expect-screen Title\n", "demo.vqs:1: expected screen Title, found no screen"},
+        FailureCase{"frames x\n", "demo.vqs:1: frames needs a whole number >= 0, found \"x\""},
+        // A line is seen by one expect-log only.
+        FailureCase{"frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
+                    "demo.vqs:4: expected a log line containing \"Enter : Title\", found none since the "
+                    "previous expect-log"}));
+
+TEST_F(SessionScriptTest, LinesAfterAQuitAreNotRun) {
+    auto script = SessionScript::FromText("quit.vqs", "frames 1\nunknown-command\n");
+    Runner runner(options);
+    ASSERT_TRUE(runner.Start());
+    runner.RunFrames(1);
+    runner.GetHost().Quit();
+    std::ostringstream err;
+    EXPECT_EQ(script.Run(runner, err), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(RunnerOptionsTest, ParsesTheDocumentedOptionsAndRejectsTheRest) {
+    std::string error;
+    const char* good[] = {"vestiqora", "--headless", "--frames", "3", "--data-dir", "/tmp/x",
+                          "--lang", "ja", "--script", "s.vqs", "--set", "platform=ios"};
+    auto options = vestiqora::ParseRunnerOptions(12, good, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 3);
+    EXPECT_EQ(options->dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(options->lang, "ja");
+    EXPECT_EQ(options->script, std::filesystem::path("s.vqs"));
+    ASSERT_EQ(options->settings.size(), 1u);
+    EXPECT_EQ(options->settings[0], (std::pair<std::string, std::string>{"platform", "ios"}));
+
+    for (auto bad : std::vector<std::vector<const char*>>{{"vestiqora", "--frames", "-1"},
+                                                          {"vestiqora", "--frames"},
+                                                          {"vestiqora", "--set", "novalue"},
+                                                          {"vestiqora", "--fly"}}) {
+        error.clear();
+        EXPECT_FALSE(vestiqora::ParseRunnerOptions(static_cast<int>(bad.size()), bad.data(), error)) << bad[1];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(SessionScriptTest, TheIosFlavourIgnoresTheBackKey) {
+    options.settings.emplace_back("platform", "ios");
+    auto [status, err] = Play("frames 1\nback\nframes 2\nexpect-log Handle Message : BackButton\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("demo.vqs:4:"), std::string::npos) << err;
+}
+
+}  // namespace
