@@ -3,7 +3,9 @@
 // tables and fonts (linked), and whatever else the test adds.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,17 @@ protected:
         ASSERT_TRUE(host->Scenes().LoadScene("MainScene"));
         host->RunFrame();
         ASSERT_NE(Context(), nullptr);
+    }
+
+    // Runs frames until done() holds; background loads get real time to
+    // finish between frames, up to a generous bound.
+    template <class Done>
+    bool RunFramesUntil(Done done) {
+        for (int i = 0; i < 10000 && !done(); ++i) {
+            host->RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
     }
 
     vestiqora::GameContext* Context() const {

@@ -143,8 +143,7 @@ protected:
         content.Write("Character/Girl 01.json", R"({"name": "Girl 01", "children": [{"name": "Body"}]})");
     }
     void RunUntilLoaded(std::string_view scene) {
-        for (int i = 0; i < 200 && !host->Scenes().GetSceneByName(scene); ++i) host->RunFrame();
-        ASSERT_NE(host->Scenes().GetSceneByName(scene), nullptr);
+        ASSERT_TRUE(RunFramesUntil([&] { return host->Scenes().GetSceneByName(scene) != nullptr; })) << scene;
     }
 };
 
@@ -200,7 +199,7 @@ TEST_F(SceneChange, AMissingSceneEndsTheRoutineWithAnError) {
     StartApp();
     LogCapture log;
     Context()->ChangScene("NoSuchScene");
-    host->RunFrames(20);
+    ASSERT_TRUE(RunFramesUntil([&] { return host->Routines().Count() == 0; }));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene change to NoSuchScene failed"));
     EXPECT_EQ(host->Routines().Count(), 0u);
 }
