@@ -141,7 +141,9 @@ context = {"type": "GameContext", **refs,
            "uiAtlas": "UI/uiAtlas", "iconAtlas": "UI/iconAtlas", "iconAtlas2": "UI/iconAtlas2"}
 
 main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates, components=[context])]}
-room_scene = {"objects": [node("CameraOrbiter", node("Main Camera")), node("BG_Loc")]}
+main_camera = node("Main Camera", components=[{"type": "Camera", "fieldOfView": 30}])
+main_camera["tag"] = "MainCamera"
+room_scene = {"objects": [node("CameraOrbiter", main_camera), node("BG_Loc")]}
 
 
 def write(path, data):

@@ -29,6 +29,7 @@ std::unique_ptr<GameObject> Host::CopyTree(const GameObject& original, CloneMap&
     auto copy = std::make_unique<GameObject>(*this, original.Name());
     map.Add(&original, copy.get());
     copy->activeSelf = original.activeSelf;
+    copy->tag = original.tag;
     copy->transform.CopyLocal(original.transform);
     for (const auto& component : original.components) {
         auto clone = component->Clone();
@@ -206,15 +207,18 @@ void Host::SetApplicationFocus(bool hasFocus) {
 }
 
 void Host::TearDown(GameObject& object) {
-    for (auto& c : object.components) {
-        routines.StopOwnedBy(c.get());
-        if (c->enabledCalled) {
-            c->enabledCalled = false;
-            c->OnDisable();
+    // Hooks may add components and children to the object being taken down,
+    // so both lists are walked by index and the additions are taken down too.
+    for (std::size_t i = 0; i < object.components.size(); ++i) {
+        auto& c = *object.components[i];
+        routines.StopOwnedBy(&c);
+        if (c.enabledCalled) {
+            c.enabledCalled = false;
+            c.OnDisable();
         }
-        if (c->awoken) c->OnDestroy();
+        if (c.awoken) c.OnDestroy();
     }
-    for (auto& child : object.children) TearDown(*child);
+    for (std::size_t i = 0; i < object.children.size(); ++i) TearDown(*object.children[i]);
 }
 
 void Host::FlushDestroyed() {

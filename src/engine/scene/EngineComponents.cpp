@@ -1,5 +1,6 @@
 #include "engine/scene/EngineComponents.h"
 
+#include "engine/render/Camera.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,6 +15,7 @@ void RegisterEngineComponents(Host& host) {
     auto& registry = host.Registry();
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
+    registry.Register<Camera>("Camera");
     host.Resources().AddTemplateLoader(".json", [&host](const std::filesystem::path& file, std::string_view) {
         return LayoutBuilder::LoadTemplate(host, file.string());
     });

@@ -27,6 +27,10 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
+    // A label for finding objects by role ("MainCamera").
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }
     Host& GetHost() const { return *host; }
@@ -104,6 +108,7 @@ private:
 
     Host* host;
     std::string name;
+    std::string tag;
     bool activeSelf = true;
     bool destroyPending = false;
     Transform transform{*this};

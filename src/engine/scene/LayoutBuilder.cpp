@@ -73,6 +73,7 @@ void LayoutBuilder::Fill(GameObject& object, const nlohmann::json& node) {
             transform.SetLocalRotation(glm::quat(glm::radians(it->get<glm::vec3>())));
         if (auto it = node.find("scale"); it != node.end()) transform.SetLocalScale(it->get<glm::vec3>());
         if (auto it = node.find("active"); it != node.end()) object.SetActive(it->get<bool>());
+        if (auto it = node.find("tag"); it != node.end()) object.SetTag(it->get<std::string>());
     } catch (const nlohmann::json::exception& e) {
         Error(where, e.what());
     }

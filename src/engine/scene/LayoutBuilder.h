@@ -1,6 +1,6 @@
 // Builds object trees from layout data (scene files and templates).
 //
-// A node: {"name", "active", "position", "rotation" (Euler degrees),
+// A node: {"name", "active", "tag", "position", "rotation" (Euler degrees),
 // "scale", "components": [{"type": ..., fields...}], "children": [nodes]}.
 // References between components are resolved after the whole tree exists.
 #pragma once

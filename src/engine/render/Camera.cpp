@@ -1,0 +1,25 @@
+#include "engine/render/Camera.h"
+
+#include "engine/runtime/Host.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutReader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+Camera* Camera::Main(Host& host) {
+    for (auto* scene : host.Scenes().LoadedScenes())
+        for (auto* root : scene->RootObjects())
+            for (auto* camera : root->GetComponentsInChildren<Camera>())
+                if (camera->IsActiveAndEnabled() && camera->GetGameObject().Tag() == kMainCameraTag) return camera;
+    return nullptr;
+}
+
+void Camera::Read(LayoutReader& reader) {
+    reader.Read("fieldOfView", fieldOfView);
+    reader.Read("nearClipPlane", nearClipPlane);
+    reader.Read("farClipPlane", farClipPlane);
+}
+
+}  // namespace engine
