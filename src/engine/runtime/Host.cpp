@@ -118,10 +118,14 @@ void Host::ActiveChanged(GameObject& root, bool nowActive) {
                 c.enabledCalled = true;
                 c.OnEnable();
             }
-        } else if (c.enabledCalled) {
-            c.enabledCalled = false;
+        } else {
+            // A disabled component's routines keep running, but not once its
+            // object is inactive.
             routines.StopOwnedBy(&c);
-            c.OnDisable();
+            if (c.enabledCalled) {
+                c.enabledCalled = false;
+                c.OnDisable();
+            }
         }
     }
     for (std::size_t i = 0; i < root.children.size(); ++i) {

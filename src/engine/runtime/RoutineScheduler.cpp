@@ -1,15 +1,32 @@
 #include "engine/runtime/RoutineScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
+namespace {
+
+// Scaled time is a running sum of frame durations and waits are floats, so a
+// wait that ends on a frame boundary can miss it by a rounding error; this is
+// far below any frame duration.
+constexpr double kTimeTolerance = 1e-5;
+
+}  // namespace
 
 void RoutineScheduler::Start(Routine routine, Component* owner, std::uint64_t frame, double time) {
-    Entry entry{std::move(routine), Handle<Component>(owner), owner != nullptr};
-    entry.routine.Resume();
-    if (entry.routine.Done()) return;
-    Park(entry, frame, time);
-    entries.push_back(std::move(entry));
+    // Listed before its first run, so that a stop it causes itself (stopping
+    // its owner's routines, deactivating its object) also applies to it.
+    entries.push_back({std::move(routine), Handle<Component>(owner), owner != nullptr});
+    const std::size_t index = entries.size() - 1;
+    const bool outer = std::exchange(resuming, true);
+    entries[index].routine.Resume();
+    resuming = outer;
+    auto& entry = entries[index];
+    if (entry.routine.Done())
+        entry.finished = true;
+    else
+        Park(entry, frame, time);
+    if (!resuming) RemoveFinished();
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
@@ -57,7 +74,7 @@ void RoutineScheduler::ResumeFrame(std::uint64_t frame, double time) {
         [&](const Entry& e) {
             switch (e.routine.Waiting()) {
                 case WaitKind::NextFrame: return e.frame < frame;
-                case WaitKind::Seconds: return time >= e.resumeAt;
+                case WaitKind::Seconds: return e.frame < frame && time + kTimeTolerance >= e.resumeAt;
                 default: return false;
             }
         },

@@ -23,6 +23,16 @@ void LayoutBuilder::Error(std::string_view where, std::string_view message) {
     Logger::LogError(source + ": " + std::string(where) + ": " + std::string(message));
 }
 
+std::optional<std::string> LayoutBuilder::StringField(const nlohmann::json& node, std::string_view key,
+                                                      std::string_view where) {
+    if (!node.is_object()) return std::string();
+    const auto it = node.find(key);
+    if (it == node.end()) return std::string();
+    if (it->is_string()) return it->get<std::string>();
+    Error(where, std::string(key) + ": expected a string, not " + it->type_name());
+    return std::nullopt;
+}
+
 void LayoutBuilder::Defer(std::string path, std::string where, std::function<std::string(GameObject*)> assign) {
     pending.push_back({std::move(path), std::move(where), std::move(assign)});
 }
@@ -47,15 +57,14 @@ std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(Host& host, const std::s
         return nullptr;
     }
     LayoutBuilder builder(host, file);
-    auto root = std::make_shared<GameObject>(host, node->value("name", std::string()));
+    auto root = std::make_shared<GameObject>(host, builder.StringField(*node, "name", "(unnamed)").value_or(""));
     builder.Fill(*root, *node);
     builder.ResolveReferences({root.get()});
     return root;
 }
 
 GameObject& LayoutBuilder::BuildChild(const nlohmann::json& node, GameObject& parent) {
-    std::string name = node.is_object() ? node.value("name", std::string()) : std::string();
-    auto& child = parent.CreateChild(std::move(name));
+    auto& child = parent.CreateChild(StringField(node, "name", "(unnamed)").value_or(""));
     Fill(child, node);
     return child;
 }
@@ -93,7 +102,9 @@ void LayoutBuilder::AddComponents(GameObject& object, const nlohmann::json& list
         return;
     }
     for (const auto& entry : list) {
-        const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+        const auto typeField = StringField(entry, "type", object.Name() + "/(no type)");
+        if (!typeField) continue;
+        const std::string& type = *typeField;
         const auto* factory = host.Registry().Find(type);
         const std::string where = object.Name() + "/" + (type.empty() ? "(no type)" : type);
         if (!factory) {

@@ -111,7 +111,7 @@ bool SceneManager::Activate(std::string_view name, const nlohmann::json& layout,
     auto scene = std::make_unique<Scene>(host, std::string(name));
     LayoutBuilder builder(host, std::string(kFolder) + std::string(name) + ".json");
     for (const auto& node : layout["objects"]) {
-        auto& root = scene->CreateRoot(node.is_object() ? node.value("name", std::string()) : std::string());
+        auto& root = scene->CreateRoot(builder.StringField(node, "name", "(unnamed)").value_or(""));
         builder.Fill(root, node);
     }
     builder.ResolveReferences(scene->RootObjects());
