@@ -34,6 +34,8 @@ Runner::Runner(const RunnerOptions& options)
     else
         clock = std::make_unique<engine::SimulatedClock>();
     host = std::make_unique<engine::Host>(resources, *clock);
+    // Without the wall clock, runs are reproducible frame by frame.
+    host->SetLockstep(!options.realtime);
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
     RegisterAppComponents(host->Registry(), services);

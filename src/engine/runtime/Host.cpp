@@ -160,6 +160,7 @@ void Host::EnabledChanged(Component& c) {
 
 void Host::RunFrame() {
     BeginFrame();
+    if (lockstep) scenes->FinishBackgroundWork();
     mainThread.Drain();
     UpdateComponents();
     routines.ResumeFrame(time.frameCount, time.time);

@@ -67,6 +67,11 @@ public:
     // Called by whatever draws, once per frame between updates and end of frame.
     void SetRenderer(std::function<void()> render) { renderer = std::move(render); }
 
+    // In lockstep, background work started in one frame is waited for at the
+    // start of the next, so every run of the same input takes the same frames.
+    void SetLockstep(bool value) { lockstep = value; }
+    bool Lockstep() const { return lockstep; }
+
     void RunFrame();
     void RunFrames(int count);
     void SetApplicationFocus(bool hasFocus);
@@ -104,6 +109,7 @@ private:
     std::vector<Handle<Component>> destroyedComponents;
     double frameStart = 0.0;
     bool quitRequested = false;
+    bool lockstep = false;
 };
 
 }  // namespace engine

@@ -37,11 +37,16 @@ void LayoutBuilder::Defer(std::string path, std::string where, std::function<std
     pending.push_back({std::move(path), std::move(where), std::move(assign)});
 }
 
-std::optional<nlohmann::json> LayoutBuilder::Parse(std::string_view text, std::string_view sourceName) {
+std::optional<nlohmann::json> LayoutBuilder::Parse(std::string_view text, std::string_view sourceName,
+                                                   std::string* error) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        Logger::LogError(std::string(sourceName) + ": layout does not parse: " + e.what());
+        std::string message = std::string(sourceName) + ": layout does not parse: " + e.what();
+        if (error)
+            *error = std::move(message);
+        else
+            Logger::LogError(message);
         return std::nullopt;
     }
 }

@@ -32,8 +32,10 @@ public:
     // Resolves the references gathered so far against the given roots.
     void ResolveReferences(const std::vector<GameObject*>& roots);
 
-    // Parses layout text; on failure logs one error naming the source.
-    static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view source);
+    // Parses layout text; on failure logs one error naming the source, or
+    // leaves it in *error when given (for callers off the main thread).
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view source,
+                                               std::string* error = nullptr);
     // Builds a template (one node) from a file; nullptr after logging on failure.
     static std::shared_ptr<GameObject> LoadTemplate(Host& host, const std::string& file);
 

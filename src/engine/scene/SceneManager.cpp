@@ -39,27 +39,30 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<nlohmann::json> SceneManager::ReadLayout(std::string_view name, AsyncOperation* operation) const {
+std::optional<nlohmann::json> SceneManager::ReadLayout(std::string_view name, AsyncOperation* operation,
+                                                      std::string& error) const {
     const std::string resource = std::string(kFolder) + std::string(name);
     auto file = host.Resources().Locate(resource, {".json"});
     if (!file) {
-        Logger::LogError("Scene \"" + std::string(name) + "\" not found: no " + resource + ".json");
+        error = "Scene \"" + std::string(name) + "\" not found: no " + resource + ".json";
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (operation) operation->progress = 0.45f;
-    auto layout = LayoutBuilder::Parse(text.str(), file->string());
+    auto layout = LayoutBuilder::Parse(text.str(), file->string(), &error);
     if (layout && !(layout->is_object() && layout->contains("objects") && (*layout)["objects"].is_array())) {
-        Logger::LogError(file->string() + ": a scene layout is an object with an \"objects\" array");
+        error = file->string() + ": a scene layout is an object with an \"objects\" array";
         return std::nullopt;
     }
     return layout;
 }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
-    auto layout = ReadLayout(name, nullptr);
+    std::string error;
+    auto layout = ReadLayout(name, nullptr, error);
+    if (!layout) Logger::LogError(error);
     return layout && Activate(name, *layout, mode);
 }
 
@@ -70,19 +73,29 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     job->operation = std::make_shared<AsyncOperation>();
     // The worker reads and parses; the result comes back through the
     // main-thread queue, and the objects are built on the main thread.
+    // Errors are logged on the main thread too, so log listeners never run
+    // on the worker.
     job->worker = std::thread([this, job] {
-        auto layout = ReadLayout(job->name, job->operation.get());
-        host.MainThread().Post([job, layout = std::move(layout)]() mutable {
+        std::string error;
+        auto layout = ReadLayout(job->name, job->operation.get(), error);
+        host.MainThread().Post([job, layout = std::move(layout), error = std::move(error)]() mutable {
             job->layout = std::move(layout);
             job->parsed = true;
-            if (job->layout)
+            if (job->layout) {
                 job->operation->progress = 0.9f;
-            else
+            } else {
+                Logger::LogError(error);
                 job->operation->failed = true;
+            }
         });
     });
     jobs.push_back(job);
     return job->operation;
+}
+
+void SceneManager::FinishBackgroundWork() {
+    for (auto& job : jobs)
+        if (job->worker.joinable()) job->worker.join();
 }
 
 void SceneManager::Update() {
@@ -91,7 +104,7 @@ void SceneManager::Update() {
         auto job = jobs.front();
         if (!job->parsed) return;
         if (job->layout && !job->operation->allowSceneActivation) return;
-        job->worker.join();
+        if (job->worker.joinable()) job->worker.join();
         jobs.erase(jobs.begin());
         if (job->layout && Activate(job->name, *job->layout, job->mode)) job->operation->progress = 1.0f;
         else job->operation->failed = true;

@@ -63,6 +63,9 @@ public:
 
     // Once per frame: activates finished loads whose activation is allowed.
     void Update();
+    // Waits for the background reads started so far; their results arrive
+    // through the main-thread queue as usual.
+    void FinishBackgroundWork();
 
 private:
     struct Job {
@@ -74,7 +77,9 @@ private:
         std::thread worker;
     };
 
-    std::optional<nlohmann::json> ReadLayout(std::string_view name, AsyncOperation* operation) const;
+    // Off the main thread: reports problems in error instead of logging.
+    std::optional<nlohmann::json> ReadLayout(std::string_view name, AsyncOperation* operation,
+                                             std::string& error) const;
     bool Activate(std::string_view name, const nlohmann::json& layout, LoadSceneMode mode);
     void UnloadAll();
 

@@ -202,6 +202,20 @@ TEST_F(SceneManagerTest, AsyncLoadsActivateInTheOrderTheyWereStarted) {
     EXPECT_EQ(LoadedSceneNames(), (Entries{"DontDestroyOnLoad", "First", "Second"}));
 }
 
+TEST_F(SceneManagerTest, InLockstepABackgroundLoadTakesTheSameFramesEveryRun) {
+    host.SetLockstep(true);
+    for (int run = 0; run < 3; ++run) {
+        auto operation = Scenes().LoadSceneAsync(run % 2 ? "First" : "Second");
+        operation->allowSceneActivation = false;
+        host.RunFrame();  // the read is waited for; its result arrives in this frame
+        EXPECT_FLOAT_EQ(operation->Progress(), 0.9f) << run;
+        operation->allowSceneActivation = true;
+        host.RunFrame();
+        EXPECT_TRUE(operation->IsDone()) << run;
+        EXPECT_EQ(Scenes().ActiveScene().Name(), run % 2 ? "First" : "Second");
+    }
+}
+
 TEST_F(SceneManagerTest, HostDestroyedDuringABackgroundLoadWaitsForItWithoutActivating) {
     engine::SimulatedClock otherClock;
     int loaded = 0;
