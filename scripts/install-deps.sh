@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev
+  libsqlite3-dev libpng-dev zlib1g-dev
 )
 
 missing=()

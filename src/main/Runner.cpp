@@ -21,13 +21,25 @@ platform::Settings LoadSettings(const RunnerOptions& options) {
     return settings;
 }
 
+// The data folder exists before the storage services open their files in it.
+std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, bool& ready) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    ready = !error;
+    if (error) engine::Logger::LogError("Cannot create the data folder " + folder.string() + ": " + error.message());
+    return folder;
+}
+
 }  // namespace
 
 Runner::Runner(const RunnerOptions& options)
     : settings(LoadSettings(options)),
-      dataFolder(settings.Get("data_dir")),
+      dataFolder(PrepareDataFolder(settings.Get("data_dir"), dataFolderReady)),
       device(options.lang),
-      services{device},
+      saveGames(dataFolder),
+      preferences(dataFolder),
+      reachability(platform::DesktopNetworkReachability::ForcedFromSetting(settings.Get("network", "auto"))),
+      services{device, saveGames, preferences, reachability},
       resources(options.contentDir) {
     if (options.realtime)
         clock = std::make_unique<engine::SteadyClock>();
@@ -43,15 +55,7 @@ Runner::Runner(const RunnerOptions& options)
 
 Runner::~Runner() = default;
 
-bool Runner::Start() {
-    std::error_code error;
-    std::filesystem::create_directories(dataFolder, error);
-    if (error) {
-        engine::Logger::LogError("Cannot create the data folder " + dataFolder.string() + ": " + error.message());
-        return false;
-    }
-    return host->Scenes().LoadScene(kFirstScene);
-}
+bool Runner::Start() { return dataFolderReady && host->Scenes().LoadScene(kFirstScene); }
 
 void Runner::RunFrames(std::optional<int> frames) {
     for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) host->RunFrame();

@@ -11,7 +11,10 @@
 #include "engine/runtime/Host.h"
 #include "main/RunnerOptions.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/network/DesktopNetworkReachability.h"
 #include "platform/settings/Settings.h"
+#include "platform/storage/FileSaveGameSerializer.h"
+#include "platform/storage/SqlitePreferenceStore.h"
 
 namespace vestiqora {
 
@@ -24,7 +27,8 @@ public:
     explicit Runner(const RunnerOptions& options);
     ~Runner();
 
-    // Prepares the data folder and loads the first scene; false after logging.
+    // Loads the first scene; false after logging when the data folder or the
+    // scene is unusable.
     bool Start();
     // Runs frames until the app quits or `frames` is reached (if set).
     void RunFrames(std::optional<int> frames);
@@ -36,8 +40,12 @@ public:
 
 private:
     platform::Settings settings;
+    bool dataFolderReady = false;  // set while dataFolder is initialised
     std::filesystem::path dataFolder;
     platform::DesktopDeviceInfo device;
+    platform::FileSaveGameSerializer saveGames;
+    platform::SqlitePreferenceStore preferences;
+    platform::DesktopNetworkReachability reachability;
     AppServices services;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Clock> clock;

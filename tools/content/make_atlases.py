@@ -12,7 +12,7 @@ COLUMNS = 16
 
 UI_SPRITES = [
     "Btn_Round", "Img_UI_Line", "Img_UI_LookLock", "Img_UI_Off", "Img_UI_Category",
-    "Img_UI_Backboard01", "Img_UI_Backboard02", "Img_UI_Badge",
+    "Img_UI_Backboard01", "Img_UI_Backboard02", "Img_UI_Badge", "Img_UI_Coin",
 ]
 # Icons of these types live in the second icon atlas.
 ICON_ATLAS2_TYPES = {"eyebrow", "skin", "cheek", "eyeshadow", "tatoo", "mascara", "facial", "eyeball", "sight"}

@@ -67,6 +67,7 @@ in_game_canvas = node(
          button("SaveLoadButton", "SAVE"),
          button("CameraButton", "PHOTO"),
          button("SystemButton", "MENU")),
+    node("CoinPanel", image("CoinIcon", "Img_UI_Coin"), text("CoinText", "0")),
     node("PresetPanel",
          button("CameraModeChange", "CAM"),
          text("LabelPresetNumber", "1"),
@@ -139,8 +140,10 @@ refs = {
 
 context = {"type": "GameContext", **refs,
            "uiAtlas": "UI/uiAtlas", "iconAtlas": "UI/iconAtlas", "iconAtlas2": "UI/iconAtlas2"}
+user_info = {"type": "UserInfo", "coinText": "GameContext/InGameCanvas/CoinPanel/CoinText"}
 
-main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates, components=[context])]}
+main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates,
+                               components=[context, user_info])]}
 main_camera = node("Main Camera", components=[{"type": "Camera", "fieldOfView": 30}])
 main_camera["tag"] = "MainCamera"
 room_scene = {"objects": [node("CameraOrbiter", main_camera), node("BG_Loc")]}

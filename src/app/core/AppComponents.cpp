@@ -3,10 +3,12 @@
 #include "app/core/ButtonGroupImage.h"
 #include "app/core/ButtonToggleController.h"
 #include "app/core/GameContext.h"
+#include "app/persistence/UserInfo.h"
 #include "app/styledb/StringSetHelper.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutReader.h"
+#include "engine/ui/Text.h"
 
 namespace vestiqora {
 
@@ -20,6 +22,7 @@ void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& ser
     registry.Register("ButtonToggleController",
                       [](engine::LayoutReader&) { return std::make_unique<ButtonToggleController>(); });
     registry.Register<StringSetHelper>("StringSetHelper");
+    registry.Register<UserInfo>("UserInfo");
     registry.Register("StyleDB", [](engine::LayoutReader& reader) {
         auto tag = std::make_unique<StyleDB>();
         reader.Read("itemIndex", tag->itemIndex);

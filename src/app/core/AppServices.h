@@ -4,12 +4,18 @@
 
 namespace platform {
 class DeviceInfo;
-}
+class NetworkReachability;
+class PreferenceStore;
+class SaveGameSerializer;
+}  // namespace platform
 
 namespace vestiqora {
 
 struct AppServices {
     platform::DeviceInfo& device;
+    platform::SaveGameSerializer& saveGames;
+    platform::PreferenceStore& preferences;
+    platform::NetworkReachability& reachability;
 };
 
 }  // namespace vestiqora

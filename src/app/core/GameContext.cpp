@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "app/core/ObjectPool.h"
+#include "app/persistence/SaveData.h"
+#include "app/persistence/UserInfo.h"
 #include "app/screens/Title.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/resources/ResourceStore.h"
@@ -185,6 +187,22 @@ void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
         return;
     }
     targetModel = host.Instantiate(*model);
+}
+
+void GameContext::LoadAccountInfo() {
+    if (save) return;
+    Logger::Log("LoadAccountInfo : reading the account");
+    auto& saveData = GetGameObject().AddComponent<SaveData>(services.saveGames, services.preferences,
+                                                            services.reachability);
+    save = &saveData;
+    saveData.onCoinChanged = [this] { UpdateUserInfoUI(); };
+    saveData.LoadAccount();
+    saveData.FixStampItems();
+    Logger::Log("LoadAccountInfo : account ready");
+}
+
+void GameContext::UpdateUserInfoUI() {
+    if (auto* userInfo = GetGameObject().GetComponent<UserInfo>()) userInfo->UpdateUserInfo();
 }
 
 void GameContext::ShowPlayUI(bool isShow) {

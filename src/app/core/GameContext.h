@@ -32,6 +32,7 @@ class SpriteAtlas;
 namespace vestiqora {
 
 class ObjectPool;
+class SaveData;
 class StyleDB;
 struct ShopItemDB;
 
@@ -64,6 +65,11 @@ public:
     void OnLevelFinishedLoading(engine::Scene& scene, engine::LoadSceneMode mode);
     void AfterLoadPlayScene(std::string_view sceneName);
 
+    // The account, read once per run on the title's first entry.
+    void LoadAccountInfo();
+    // Refreshes the coin display (the UserInfo component on this object).
+    void UpdateUserInfoUI();
+
     // UI helpers.
     void ShowPlayUI(bool isShow);
     void ShowPlayUI_WithCameraMode(bool isShow);
@@ -82,6 +88,7 @@ public:
     // Runtime state.
     std::string CurrentStateName;
     engine::Handle<StyleDB> itemDB;
+    engine::Handle<SaveData> save;
     engine::Handle<engine::GameObject> targetModel;
     int32_t currentCameraIndex = -1;
     bool bOnLookCamera = false;

@@ -16,6 +16,7 @@ void GameContext::Title::Enter() {
         context->itemDB = &object.AddComponent<StyleDB>();
         StyleDB::LoadDB(context->GetHost().Resources());
     }
+    context->LoadAccountInfo();
 }
 
 }  // namespace vestiqora

@@ -1,5 +1,5 @@
 // The title screen (id 0): the first screen of every run. Its first entry
-// loads the style database.
+// loads the style database and the account.
 #pragma once
 
 #include "app/core/GameContext.h"

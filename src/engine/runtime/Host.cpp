@@ -1,6 +1,7 @@
 #include "engine/runtime/Host.h"
 
 #include "engine/runtime/Logger.h"
+#include "platform/log/PlatformLog.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,13 @@ Host::Host(ResourceStore& store, Clock& frameClock)
       registry(std::make_unique<ComponentRegistry>()),
       scenes(std::make_unique<SceneManager>(*this)) {
     RegisterEngineComponents(*this);
+    // Device services report through the same log as everything else.
+    platform::SetLogHandler(+[](platform::LogSeverity severity, std::string_view message) {
+        if (severity == platform::LogSeverity::Error)
+            Logger::LogError(message);
+        else
+            Logger::LogWarning(message);
+    });
     frameStart = clock.Now();
 }
 

@@ -21,6 +21,7 @@ Settings Settings::Defaults() {
     Settings s;
     s.Set("data_dir", DefaultDataFolder().string());
     s.Set("platform", "android");
+    s.Set("network", "auto");
     return s;
 }
 

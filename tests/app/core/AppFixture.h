@@ -21,6 +21,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "support/FakeDeviceInfo.h"
+#include "support/FakeNetworkReachability.h"
+#include "support/FakePreferenceStore.h"
+#include "support/FakeSaveGameSerializer.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -96,7 +99,10 @@ protected:
 
     TempDir content;
     FakeDeviceInfo device;
-    vestiqora::AppServices services{device};
+    FakeSaveGameSerializer saveGames;
+    FakePreferenceStore preferences;
+    FakeNetworkReachability reachability;
+    vestiqora::AppServices services{device, saveGames, preferences, reachability};
     engine::ResourceStore store;
     engine::SimulatedClock clock;
     std::unique_ptr<engine::Host> host;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ObjectPool.h"
+#include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
 #include "app/core/AppFixture.h"
 #include "engine/scene/Scene.h"
@@ -42,6 +43,25 @@ TEST_F(AppFixture, StartEntersTheTitleThroughTheStateMachine) {
     EXPECT_TRUE(context->itemDB);
     ASSERT_NE(StyleDB::GetStringSet(45), nullptr);
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(AppFixture, TheTitleReadsTheAccountOnceAndCoinChangesReachTheCoinDisplay) {
+    content.Write("Scenes/MainScene.json", R"({"objects": [{"name": "GameContext",
+        "components": [{"type": "GameContext"}, {"type": "UserInfo", "coinText": "GameContext/Coins"}],
+        "children": [{"name": "Coins", "components": [{"type": "Text", "text": "0"}]}]}]})");
+    StartApp();
+    auto* context = Context();
+    ASSERT_TRUE(context->save);
+    EXPECT_EQ(context->save->Coin(), 60);
+    EXPECT_TRUE(saveGames.Exists("vestiqora.acc"));
+    const auto* first = context->save.Get();
+    context->LoadAccountInfo();
+    EXPECT_EQ(context->save.Get(), first);
+    EXPECT_EQ(ContextObject().GetComponents<vestiqora::SaveData>().size(), 1u);
+
+    context->save->SetCoin(95);
+    EXPECT_EQ(ContextObject().Find("Coins")->GetComponent<engine::Text>()->GetText(), "95");
+    EXPECT_EQ(preferences.GetInt("Coin"), 95);
 }
 
 TEST_F(AppFixture, SetStateToTheCurrentScreenOrAnUnknownIdChangesNothing) {

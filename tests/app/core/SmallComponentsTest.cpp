@@ -63,7 +63,10 @@ protected:
     ~ShippedMainScene() override { vestiqora::StyleDB::UnloadDB(); }
 
     testsupport::FakeDeviceInfo device;
-    vestiqora::AppServices services{device};
+    testsupport::FakeSaveGameSerializer saveGames;
+    testsupport::FakePreferenceStore preferences;
+    testsupport::FakeNetworkReachability reachability;
+    vestiqora::AppServices services{device, saveGames, preferences, reachability};
     engine::ResourceStore store;
     engine::SimulatedClock clock;
 };
