@@ -170,8 +170,10 @@ void Host::RunFrame() {
     BeginFrame();
     if (lockstep) scenes->FinishBackgroundWork();
     mainThread.Drain();
-    UpdateComponents();
+    std::vector<Handle<Component>> live = LiveComponents();
+    UpdateComponents(live);
     routines.ResumeFrame(time.frameCount, time.time);
+    LateUpdateComponents(live);
     scenes->Update();
     if (renderer) renderer();
     routines.ResumeEndOfFrame(time.frameCount, time.time);
@@ -195,27 +197,33 @@ void Host::BeginFrame() {
     input.BeginFrame();
 }
 
-void Host::UpdateComponents() {
+std::vector<Handle<Component>> Host::LiveComponents() const {
     std::vector<Handle<Component>> live;
     for (auto* scene : scenes->LoadedScenes())
         for (auto* root : scene->RootObjects())
             for (auto* c : root->GetComponentsInChildren<Component>()) live.emplace_back(c);
-    auto runnable = [](Component* c) { return c && c->enabledCalled && !c->destroyPending; };
+    return live;
+}
+
+bool Host::Runnable(const Component* c) { return c && c->enabledCalled && !c->destroyPending; }
+
+void Host::UpdateComponents(const std::vector<Handle<Component>>& live) {
     for (auto& handle : live)
-        if (auto* c = handle.Get(); runnable(c) && !c->started) {
+        if (auto* c = handle.Get(); Runnable(c) && !c->started) {
             c->started = true;
             c->Start();
         }
     for (auto& handle : live)
-        if (auto* c = handle.Get(); runnable(c) && c->started) c->Update();
+        if (auto* c = handle.Get(); Runnable(c) && c->started) c->Update();
+}
+
+void Host::LateUpdateComponents(const std::vector<Handle<Component>>& live) {
+    for (auto& handle : live)
+        if (auto* c = handle.Get(); Runnable(c) && c->started) c->LateUpdate();
 }
 
 void Host::SetApplicationFocus(bool hasFocus) {
-    std::vector<Handle<Component>> live;
-    for (auto* scene : scenes->LoadedScenes())
-        for (auto* root : scene->RootObjects())
-            for (auto* c : root->GetComponentsInChildren<Component>()) live.emplace_back(c);
-    for (auto& handle : live)
+    for (auto& handle : LiveComponents())
         if (auto* c = handle.Get(); c && c->enabledCalled) c->OnApplicationFocus(hasFocus);
 }
 

@@ -2,9 +2,9 @@
 // state and the main-thread queue, and calls the components' hooks.
 //
 // A frame: drain the main-thread queue, apply input, Start and Update the
-// components, resume routines waiting for a frame or for time, advance scene
-// loads, draw, resume end-of-frame routines, destroy what was marked, wait
-// out the frame-rate cap.
+// components, resume routines waiting for a frame or for time, LateUpdate,
+// advance scene loads, draw, resume end-of-frame routines, destroy what was
+// marked, wait out the frame-rate cap.
 #pragma once
 
 #include <functional>
@@ -88,7 +88,10 @@ private:
     friend class SceneManager;
 
     void BeginFrame();
-    void UpdateComponents();
+    std::vector<Handle<Component>> LiveComponents() const;
+    static bool Runnable(const Component* c);
+    void UpdateComponents(const std::vector<Handle<Component>>& live);
+    void LateUpdateComponents(const std::vector<Handle<Component>>& live);
     void FlushDestroyed();
     void TearDown(GameObject& object);
     void EndFrame();

@@ -146,3 +146,34 @@ TEST_F(FrameLoopTest, BackKeyReleaseIsSeenDuringExactlyOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the order of its per-frame calls and of its routine's resumptions.
+class Staged : public engine::Component {
+public:
+    explicit Staged(std::vector<std::string>& out) : calls(&out) {}
+    engine::Routine Waiting() {
+        for (;;) {
+            co_await engine::NextFrame{};
+            calls->push_back("routine");
+        }
+    }
+
+protected:
+    void Start() override { StartCoroutine(Waiting()); }
+    void Update() override { calls->push_back("Update"); }
+    void LateUpdate() override { calls->push_back("LateUpdate"); }
+
+private:
+    std::vector<std::string>* calls;
+};
+
+TEST_F(FrameLoopTest, LateUpdateFollowsTheUpdatesAndTheFramesRoutines) {
+    std::vector<std::string> calls;
+    host.CreateObject("Staged").AddComponent<Staged>(calls);
+    host.RunFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Update", "LateUpdate", "Update", "routine", "LateUpdate"}));
+}
+
+}  // namespace
