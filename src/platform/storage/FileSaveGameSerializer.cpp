@@ -1,7 +1,6 @@
 #include "platform/storage/FileSaveGameSerializer.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/image/PngCodec.h"
 #include "platform/log/PlatformLog.h"
 #include "platform/storage/StorageNames.h"
 
@@ -139,51 +139,6 @@ bool ValidImage(const ImageData& image, std::string& problem) {
         return false;
     }
     return true;
-}
-
-std::optional<std::vector<std::byte>> EncodePng(const ImageData& image, std::string& problem) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<std::byte> encoded(PNG_IMAGE_PNG_SIZE_MAX(png));
-    png_alloc_size_t size = encoded.size();
-    if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
-        problem = png.message;
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    encoded.resize(size);
-    return encoded;
-}
-
-ImageLoad DecodePng(const std::vector<std::byte>& file) {
-    ImageLoad load;
-    load.status = LoadStatus::Damaged;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) {
-        load.problem = std::string("not a PNG image: ") + png.message;
-        return load;
-    }
-    if (std::uint64_t(png.width) * png.height > MaxImagePixels) {
-        load.problem = "image too large: " + std::to_string(png.width) + "x" + std::to_string(png.height);
-        png_image_free(&png);
-        return load;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
-        load.problem = std::string("damaged PNG image: ") + png.message;
-        png_image_free(&png);
-        return load;
-    }
-    load.status = LoadStatus::Ok;
-    load.image.width = static_cast<int>(png.width);
-    load.image.height = static_cast<int>(png.height);
-    load.image.rgba = std::move(rgba);
-    return load;
 }
 
 std::string Quoted(std::string_view name) {
@@ -344,7 +299,13 @@ ImageLoad FileSaveGameSerializer::LoadImage(std::string_view name) {
     if (!CheckName(name, "load")) return {};
     auto read = ReadFile(name);
     if (read.status != LoadStatus::Ok) return {read.status, {}, std::move(read.problem)};
-    return DecodePng(read.bytes);
+    ImageLoad load;
+    load.status = LoadStatus::Damaged;
+    if (auto image = DecodePng(read.bytes, load.problem)) {
+        load.status = LoadStatus::Ok;
+        load.image = std::move(*image);
+    }
+    return load;
 }
 
 bool FileSaveGameSerializer::Exists(std::string_view name) {
