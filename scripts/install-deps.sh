@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev
   libsqlite3-dev libpng-dev zlib1g-dev
+  libegl-dev libegl1-mesa-dev libgl1-mesa-dri libepoxy-dev libtinygltf-dev libstb-dev
 )
 
 missing=()
