@@ -13,35 +13,20 @@
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "support/PlatformLogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestBytes.h"
 
 namespace {
+
+using testsupport::Bytes;
+using testsupport::FolderNames;
+using testsupport::RandomBytes;
+using testsupport::RandomImage;
 
 namespace fs = std::filesystem;
 using platform::FileSaveGameSerializer;
 using platform::ImageData;
 using platform::LoadStatus;
 using platform::LogSeverity;
-
-std::vector<std::byte> Bytes(std::string_view text) {
-    std::vector<std::byte> bytes;
-    for (const char c : text) bytes.push_back(static_cast<std::byte>(c));
-    return bytes;
-}
-
-std::vector<std::byte> RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<std::byte> bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::byte>(random());
-    return bytes;
-}
-
-ImageData RandomImage(int width, int height, unsigned seed) {
-    ImageData image{width, height, {}};
-    std::mt19937 random(seed);
-    image.rgba.resize(std::size_t(width) * height * 4);
-    for (auto& channel : image.rgba) channel = static_cast<std::uint8_t>(random());
-    return image;
-}
 
 std::vector<std::byte> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -52,14 +37,6 @@ std::vector<std::byte> ReadBytes(const fs::path& file) {
 void WriteBytes(const fs::path& file, std::span<const std::byte> bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(FileSaveGameSerializer, ARecordFileIsTheHeaderFollowedByThePayload) {

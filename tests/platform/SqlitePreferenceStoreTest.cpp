@@ -12,31 +12,22 @@
 #include "platform/storage/SqlitePreferenceStore.h"
 #include "support/PlatformLogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestBytes.h"
 
 namespace {
+
+using testsupport::Bytes;
+using testsupport::FolderNames;
+using testsupport::RandomBytes;
+using testsupport::RandomImage;
 
 namespace fs = std::filesystem;
 using platform::LogSeverity;
 using platform::SqlitePreferenceStore;
 
-std::vector<std::byte> RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<std::byte> bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::byte>(random());
-    return bytes;
-}
-
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(SqlitePreferenceStore, ValuesSurviveReopening) {

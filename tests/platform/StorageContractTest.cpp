@@ -13,34 +13,19 @@
 #include "support/FakeSaveGameSerializer.h"
 #include "support/PlatformLogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestBytes.h"
 
 namespace {
+
+using testsupport::Bytes;
+using testsupport::FolderNames;
+using testsupport::RandomBytes;
+using testsupport::RandomImage;
 
 using platform::ImageData;
 using platform::LoadStatus;
 using platform::LogSeverity;
 using platform::PreferenceValue;
-
-std::vector<std::byte> Bytes(std::string_view text) {
-    std::vector<std::byte> bytes;
-    for (const char c : text) bytes.push_back(static_cast<std::byte>(c));
-    return bytes;
-}
-
-std::vector<std::byte> RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<std::byte> bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::byte>(random());
-    return bytes;
-}
-
-ImageData RandomImage(int width, int height, unsigned seed) {
-    ImageData image{width, height, {}};
-    std::mt19937 random(seed);
-    image.rgba.resize(std::size_t(width) * height * 4);
-    for (auto& channel : image.rgba) channel = static_cast<std::uint8_t>(random());
-    return image;
-}
 
 // ---------------------------------------------------------------- serialiser
 

@@ -16,14 +16,11 @@
 #include "support/FakeNetworkReachability.h"
 #include "support/FakePreferenceStore.h"
 #include "support/FakeSaveGameSerializer.h"
+#include "support/TestBytes.h"
 
 namespace persistencetest {
 
-inline std::vector<std::byte> Bytes(std::string_view text) {
-    std::vector<std::byte> out;
-    for (char c : text) out.push_back(static_cast<std::byte>(c));
-    return out;
-}
+using testsupport::Bytes;
 
 class TestSerializer final : public platform::SaveGameSerializer {
 public:
