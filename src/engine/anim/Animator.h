@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
 struct AnimationClip;
-class LayoutReader;
+class GameObject;
 
 class Animator : public Cloneable<Animator> {
 public:
@@ -50,12 +51,21 @@ public:
     // Applies the current pose now, without advancing time.
     void Evaluate();
 
+    // A copy finds its own objects: the cached ones belong to the original.
+    void RemapReferences(const CloneMap&) override { targets.clear(); }
+
 protected:
     // Advances every layer by the frame's time and applies the pose.
     void Update() override;
 
 private:
+    const State* FindState(const Layer& layer, std::string_view stateName) const;
+    void ApplyState(const State& state, float time);
+    // The object a channel drives, by its path from this object.
+    GameObject* Target(const std::string& path);
+
     std::map<std::string, float, std::less<>> parameters;
+    std::map<std::string, Handle<GameObject>, std::less<>> targets;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // target, within an angle limit. Enabled through the component's flag.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -23,12 +25,26 @@ public:
     void RemapReferences(const CloneMap& map) override {
         target.Remap(map);
         head.Remap(map);
+        solvedHead = nullptr;
     }
-    // Layout fields: "target", "head" (paths), "weight", "maxAngle".
+    // Layout fields: "target", "head" (paths), "weight", "maxAngle",
+    // "forward" ([x, y, z]), "enabled".
     void Read(LayoutReader& reader);
 
 protected:
     void LateUpdate() override;
+    // Gives an unanimated head its own facing back.
+    void OnDisable() override;
+
+private:
+    // The pose to turn from: this frame's animated one, or, when nothing
+    // animated the head since the last turn, the pose before that turn (so
+    // turns never add up beyond the limit).
+    glm::quat AnimatedRotation(GameObject& bone) const;
+
+    Handle<GameObject> solvedHead;
+    glm::quat animatedLocal{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat solvedLocal{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

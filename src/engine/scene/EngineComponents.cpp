@@ -1,6 +1,8 @@
 #include "engine/scene/EngineComponents.h"
 
+#include "engine/anim/LookAtSolver.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/GltfLoader.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,9 +18,15 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
     registry.Register<Camera>("Camera");
+    registry.Register<LookAtSolver>("LookAtSolver");
     host.Resources().AddTemplateLoader(".json", [&host](const std::filesystem::path& file, std::string_view) {
         return LayoutBuilder::LoadTemplate(host, file.string());
     });
+    for (auto extension : GltfLoader::kExtensions)
+        host.Resources().AddTemplateLoader(std::string(extension),
+                                           [&host](const std::filesystem::path& file, std::string_view name) {
+                                               return GltfLoader::Load(host, file, name);
+                                           });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -62,19 +63,50 @@ std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(Host& host, const std::s
         return nullptr;
     }
     LayoutBuilder builder(host, file);
-    auto root = std::make_shared<GameObject>(host, builder.StringField(*node, "name", "(unnamed)").value_or(""));
-    builder.Fill(*root, *node);
+    const std::string name = builder.StringField(*node, "name", "(unnamed)").value_or("");
+    std::shared_ptr<GameObject> root;
+    if (auto original = builder.TemplateOf(*node, name.empty() ? "(unnamed)" : name)) {
+        // Copies always have an owner: the copy is kept under an unnamed
+        // holder that lives as long as the template does.
+        auto holder = std::make_shared<GameObject>(host, "");
+        root = std::shared_ptr<GameObject>(holder, host.Instantiate(*original, holder.get()));
+        if (!name.empty()) root->SetName(name);
+    } else {
+        root = std::make_shared<GameObject>(host, name);
+    }
+    builder.FillFields(*root, *node);
     builder.ResolveReferences({root.get()});
     return root;
 }
 
+std::shared_ptr<const GameObject> LayoutBuilder::TemplateOf(const nlohmann::json& node, std::string_view where) {
+    const auto name = StringField(node, "template", where).value_or("");
+    if (name.empty()) return nullptr;
+    auto original = host.Resources().LoadTemplate(name);
+    if (!original) Error(where, "no template \"" + name + "\"");
+    return original;
+}
+
 GameObject& LayoutBuilder::BuildChild(const nlohmann::json& node, GameObject& parent) {
-    auto& child = parent.CreateChild(StringField(node, "name", "(unnamed)").value_or(""));
-    Fill(child, node);
-    return child;
+    const std::string name = StringField(node, "name", "(unnamed)").value_or("");
+    GameObject* child = nullptr;
+    if (auto original = TemplateOf(node, name.empty() ? "(unnamed)" : name)) {
+        child = host.Instantiate(*original, &parent);
+        if (!name.empty()) child->SetName(name);
+    } else {
+        child = &parent.CreateChild(name);
+    }
+    FillFields(*child, node);
+    return *child;
 }
 
 void LayoutBuilder::Fill(GameObject& object, const nlohmann::json& node) {
+    if (node.is_object() && node.contains("template"))
+        Error(object.Name().empty() ? "(unnamed)" : object.Name(), "template: only child nodes and template files copy templates");
+    FillFields(object, node);
+}
+
+void LayoutBuilder::FillFields(GameObject& object, const nlohmann::json& node) {
     const std::string where = object.Name().empty() ? std::string("(unnamed)") : object.Name();
     if (!node.is_object()) {
         Error(where, "an object node must be a JSON object");

@@ -3,6 +3,8 @@
 // A node: {"name", "active", "tag", "position", "rotation" (Euler degrees),
 // "scale", "components": [{"type": ..., fields...}], "children": [nodes]}.
 // References between components are resolved after the whole tree exists.
+// A child node or a template file's node with "template": NAME starts as a
+// copy of that template; its own fields, components and children go on top.
 #pragma once
 
 #include <functional>
@@ -27,7 +29,8 @@ public:
 
     // Builds one node and its subtree as a child of parent.
     GameObject& BuildChild(const nlohmann::json& node, GameObject& parent);
-    // Fills an existing object (a root) from a node.
+    // Fills an existing object (a root) from a node; such a node cannot
+    // copy a template.
     void Fill(GameObject& object, const nlohmann::json& node);
     // Resolves the references gathered so far against the given roots.
     void ResolveReferences(const std::vector<GameObject*>& roots);
@@ -54,7 +57,10 @@ private:
         std::function<std::string(GameObject*)> assign;
     };
 
+    void FillFields(GameObject& object, const nlohmann::json& node);
     void AddComponents(GameObject& object, const nlohmann::json& list);
+    // The node's "template", or nullptr (after logging when it is missing).
+    std::shared_ptr<const GameObject> TemplateOf(const nlohmann::json& node, std::string_view where);
 
     Host& host;
     std::string source;
