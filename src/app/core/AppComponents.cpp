@@ -3,6 +3,12 @@
 #include "app/core/ButtonGroupImage.h"
 #include "app/core/ButtonToggleController.h"
 #include "app/core/GameContext.h"
+#include "app/model/ColorChanger.h"
+#include "app/model/ModelHandler.h"
+#include "app/model/PhysicalBone.h"
+#include "app/model/PhysicalBoneCollider.h"
+#include "app/model/PhysicalBoneManager.h"
+#include "app/model/PhysicalBoneWindZone.h"
 #include "app/persistence/UserInfo.h"
 #include "app/styledb/StringSetHelper.h"
 #include "app/styledb/StyleDB.h"
@@ -23,6 +29,12 @@ void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& ser
                       [](engine::LayoutReader&) { return std::make_unique<ButtonToggleController>(); });
     registry.Register<StringSetHelper>("StringSetHelper");
     registry.Register<UserInfo>("UserInfo");
+    registry.Register<ModelHandler>("ModelHandler");
+    registry.Register("ColorChanger", [](engine::LayoutReader&) { return std::make_unique<ColorChanger>(); });
+    registry.Register<PhysicalBoneManager>("PhysicalBoneManager");
+    registry.Register<PhysicalBone>("PhysicalBone");
+    registry.Register<PhysicalBoneCollider>("PhysicalBoneCollider");
+    registry.Register<PhysicalBoneWindZone>("PhysicalBoneWindZone");
     registry.Register("StyleDB", [](engine::LayoutReader& reader) {
         auto tag = std::make_unique<StyleDB>();
         reader.Read("itemIndex", tag->itemIndex);

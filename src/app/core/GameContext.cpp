@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "app/core/ObjectPool.h"
+#include "app/model/ColorChanger.h"
+#include "app/model/ModelHandler.h"
 #include "app/persistence/SaveData.h"
 #include "app/persistence/UserInfo.h"
 #include "app/screens/Title.h"
@@ -126,6 +128,10 @@ void GameContext::Start() {
     sceneLoadedSubscription = host.Scenes().sceneLoaded.Subscribe(
         [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnLevelFinishedLoading(scene, mode); });
     host.GetTime().targetFrameRate = kFrameRate;
+    // The context's colour changer reaches whichever model is current.
+    auto* colors = GetGameObject().GetComponent<ColorChanger>();
+    if (!colors) colors = &GetGameObject().AddComponent<ColorChanger>();
+    colors->modelSource = [this] { return modelHandler.Get(); };
     auto& pool = GetGameObject().AddComponent<ObjectPool>();
     pool.SetOriginType(equipItemButtonTemplate.Get());
     equipItemButtonPool = &pool;
@@ -187,6 +193,8 @@ void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
         return;
     }
     targetModel = host.Instantiate(*model);
+    modelHandler = targetModel->GetComponent<ModelHandler>();
+    if (!modelHandler) Logger::LogError(std::string("AfterLoadPlayScene: ") + std::string(kModelTemplate) + " has no ModelHandler");
 }
 
 void GameContext::LoadAccountInfo() {

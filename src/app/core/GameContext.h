@@ -31,6 +31,8 @@ class SpriteAtlas;
 
 namespace vestiqora {
 
+class ColorChanger;
+class ModelHandler;
 class ObjectPool;
 class SaveData;
 class StyleDB;
@@ -90,6 +92,7 @@ public:
     engine::Handle<StyleDB> itemDB;
     engine::Handle<SaveData> save;
     engine::Handle<engine::GameObject> targetModel;
+    engine::Handle<ModelHandler> modelHandler;
     int32_t currentCameraIndex = -1;
     bool bOnLookCamera = false;
     bool isWaitAppSetting = false;

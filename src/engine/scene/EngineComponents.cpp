@@ -1,6 +1,7 @@
 #include "engine/scene/EngineComponents.h"
 
 #include "engine/anim/LookAtSolver.h"
+#include "engine/physics/WindSource.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/GltfLoader.h"
 #include "engine/resources/ResourceStore.h"
@@ -19,6 +20,7 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Image>("Image");
     registry.Register<Camera>("Camera");
     registry.Register<LookAtSolver>("LookAtSolver");
+    registry.Register<WindSource>("WindSource");
     host.Resources().AddTemplateLoader(".json", [&host](const std::filesystem::path& file, std::string_view) {
         return LayoutBuilder::LoadTemplate(host, file.string());
     });
