@@ -2,6 +2,8 @@
 
 #include "app/core/AppComponents.h"
 #include "app/core/GameContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Snapshot.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -51,6 +53,9 @@ Runner::Runner(const RunnerOptions& options)
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
     RegisterAppComponents(host->Registry(), services);
+    // Without EGL the run goes on undrawn; CreateOffscreen has logged why.
+    if (options.headless) renderer = engine::Renderer::CreateOffscreen(*host);
+    if (renderer) renderer->SetScreenSize(options.screenWidth, options.screenHeight);
 }
 
 Runner::~Runner() = default;
@@ -59,6 +64,24 @@ bool Runner::Start() { return dataFolderReady && host->Scenes().LoadScene(kFirst
 
 void Runner::RunFrames(std::optional<int> frames) {
     for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) host->RunFrame();
+}
+
+std::string Runner::Snapshot(const std::filesystem::path& file) {
+    if (!renderer) return "there is no renderer (run with --headless)";
+    auto* camera = engine::Camera::Main(*host);
+    if (!camera) return "there is no main camera in the loaded scenes";
+    return engine::Snapshot::Write(*camera, file);
+}
+
+int Runner::RunSnapshot(const std::filesystem::path& file, std::ostream& err) {
+    host->RunFrame();
+    for (int i = 1; i < kSnapshotFrameLimit && !host->QuitRequested() && !engine::Camera::Main(*host); ++i)
+        host->RunFrame();
+    if (auto failure = Snapshot(file); !failure.empty()) {
+        err << "vestiqora: snapshot " << file.string() << ": " << failure << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 GameContext* Runner::Context() const {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "app/core/AppServices.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Host.h"
@@ -23,6 +26,8 @@ class GameContext;
 class Runner {
 public:
     static constexpr std::string_view kFirstScene = "MainScene";
+    // Frames a start-up snapshot waits at most for the first scene's main camera.
+    static constexpr int kSnapshotFrameLimit = 300;
 
     explicit Runner(const RunnerOptions& options);
     ~Runner();
@@ -33,7 +38,16 @@ public:
     // Runs frames until the app quits or `frames` is reached (if set).
     void RunFrames(std::optional<int> frames);
 
+    // Draws the main camera at the screen size into a PNG file (relative to
+    // the current folder); empty on success, else what went wrong.
+    std::string Snapshot(const std::filesystem::path& file);
+    // --snapshot: runs the first frames until the first scene shows a main
+    // camera, then writes file. 0 on success, 1 after reporting on err.
+    int RunSnapshot(const std::filesystem::path& file, std::ostream& err);
+
     engine::Host& GetHost() { return *host; }
+    // nullptr without --headless, or when no OpenGL context could be made.
+    engine::Renderer* GetRenderer() const { return renderer.get(); }
     GameContext* Context() const;
     const platform::Settings& GetSettings() const { return settings; }
     const std::filesystem::path& DataFolder() const { return dataFolder; }
@@ -50,6 +64,7 @@ private:
     engine::ResourceStore resources;
     std::unique_ptr<engine::Clock> clock;
     std::unique_ptr<engine::Host> host;
+    std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
 };
 
 }  // namespace vestiqora

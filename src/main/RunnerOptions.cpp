@@ -4,6 +4,28 @@
 #include <string_view>
 
 namespace vestiqora {
+namespace {
+
+std::optional<int> ParsePositive(std::string_view text) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n <= 0) return std::nullopt;
+    return n;
+}
+
+// "WxH" with both sides whole numbers > 0.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    auto w = ParsePositive(text.substr(0, x));
+    auto h = ParsePositive(text.substr(x + 1));
+    if (!w || !h) return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
+}  // namespace
 
 const char* RunnerUsage() {
     return "usage: vestiqora [options]\n"
@@ -16,6 +38,8 @@ const char* RunnerUsage() {
            "  --settings FILE     settings file (default: $XDG_CONFIG_HOME/vestiqora/settings.json)\n"
            "  --set KEY=VALUE     override one setting (e.g. platform=ios)\n"
            "  --realtime          wall-clock frame timing without a window\n"
+           "  --snapshot FILE     after start-up, write the main camera's picture as a PNG and exit\n"
+           "  --size WxH          the off-screen screen size (default 1080x1920)\n"
            "  --help              this text\n";
 }
 
@@ -47,8 +71,15 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
                 return std::nullopt;
             }
             options.frames = n;
+        } else if (arg == "--size") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (!ParseSize(*v, options.screenWidth, options.screenHeight)) {
+                error = "--size needs WIDTHxHEIGHT in pixels, e.g. 1080x1920, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--lang" || arg == "--content" ||
-                   arg == "--settings" || arg == "--set") {
+                   arg == "--settings" || arg == "--set" || arg == "--snapshot") {
             auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--script") options.script = *v;
@@ -56,6 +87,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
             else if (arg == "--lang") options.lang = *v;
             else if (arg == "--content") options.contentDir = *v;
             else if (arg == "--settings") options.settingsFile = *v;
+            else if (arg == "--snapshot") options.snapshot = *v;
             else {
                 const auto eq = v->find('=');
                 if (eq == std::string::npos || eq == 0) {

@@ -19,6 +19,9 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> settingsFile;
     std::string lang;            // overrides the locale environment
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+    std::optional<std::filesystem::path> snapshot;  // write the first picture there, then exit
+    int screenWidth = 1080;   // the off-screen screen (--size WxH)
+    int screenHeight = 1920;
     bool help = false;
 };
 

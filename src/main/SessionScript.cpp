@@ -98,6 +98,11 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         if (found) return {};
         return "expected a log line containing \"" + line.argument + "\", found none since the previous expect-log";
     }
+    if (line.command == "snapshot") {
+        if (line.argument.empty()) return "snapshot needs a file name";
+        if (auto failure = runner.Snapshot(line.argument); !failure.empty()) return "snapshot: " + failure;
+        return {};
+    }
     return "unknown command \"" + line.command + "\"";
 }
 

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     vestiqora::Runner runner(*options);
     if (!runner.Start()) return 1;
     if (script) return script->Run(runner, std::cerr);
+    if (options->snapshot) return runner.RunSnapshot(*options->snapshot, std::cerr);
     runner.RunFrames(options->frames);
     return 0;
 }

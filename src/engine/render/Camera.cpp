@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
@@ -20,6 +21,16 @@ void Camera::Read(LayoutReader& reader) {
     reader.Read("fieldOfView", fieldOfView);
     reader.Read("nearClipPlane", nearClipPlane);
     reader.Read("farClipPlane", farClipPlane);
+    reader.Read("clearColor", clearColor);
+}
+
+void Camera::Render() {
+    if (auto* renderer = Renderer::Of(GetHost())) renderer->Render(*this);
+}
+
+RgbImage Camera::ReadPixels() const {
+    auto* renderer = Renderer::Of(GetHost());
+    return renderer ? renderer->ReadPixels(*this) : RgbImage{};
 }
 
 }  // namespace engine

@@ -74,7 +74,12 @@ void GltfMeshReader::AppendPrimitive(const tinygltf::Primitive& primitive) {
     hasUvs |= uvs >= 0;
     hasSkin |= joints >= 0 && weights >= 0;
     AppendVectors(mesh.normals, model, normals, vertices);
+    const std::size_t firstUv = mesh.uvs.size();
     AppendVectors(mesh.uvs, model, uvs, vertices);
+    // glTF measures v from the top of the image; our textures are sampled
+    // with v from the bottom, as the tables' tiling offsets are.
+    if (uvs >= 0)
+        for (std::size_t i = firstUv; i < mesh.uvs.size(); ++i) mesh.uvs[i].y = 1.0f - mesh.uvs[i].y;
     AppendVectors(mesh.boneWeights, model, joints >= 0 ? weights : -1, vertices);
     if (joints >= 0 && weights >= 0) {
         const GltfAccessor read(model, joints);

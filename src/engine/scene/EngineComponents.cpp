@@ -3,6 +3,7 @@
 #include "engine/anim/LookAtSolver.h"
 #include "engine/physics/WindSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/resources/GltfLoader.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
@@ -19,6 +20,7 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
     registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
     registry.Register<LookAtSolver>("LookAtSolver");
     registry.Register<WindSource>("WindSource");
     host.Resources().AddTemplateLoader(".json", [&host](const std::filesystem::path& file, std::string_view) {

@@ -128,7 +128,7 @@ TEST_F(GltfLoaderTest, SkinnedMeshHasBonesAndBindPosesAndACopyPointsAtItsOwnBone
     ASSERT_EQ(mesh.subMeshes.size(), 2u);
     EXPECT_EQ(mesh.subMeshes[1], (std::vector<std::uint32_t>{6, 7, 8}));
     EXPECT_EQ(mesh.normals.size(), 12u);
-    EXPECT_EQ(mesh.uvs[1], glm::vec2(1, 0));
+    EXPECT_EQ(mesh.uvs[1], glm::vec2(1, 1));  // glTF's (1, 0): v turned to count from the bottom
     EXPECT_EQ(mesh.boneIndices[1], glm::uvec4(0, 1, 0, 0));
     EXPECT_NEAR(mesh.boneWeights[1].x, 0.5f, 1e-4f);
     EXPECT_NEAR(mesh.boneWeights[1].y, 0.5f, 1e-4f);

@@ -1,0 +1,133 @@
+#include "engine/render/Renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/gl/EglContext.h"
+#include "engine/render/gl/GlTarget.h"
+#include "engine/render/gl/SceneDrawer.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+
+// Main thread only, like everything that touches the scenes.
+std::map<const Host*, Renderer*>& Registry() {
+    static std::map<const Host*, Renderer*> renderers;
+    return renderers;
+}
+
+// Without a key light the scene shows its colours unlit.
+gl::ToonShader::Frame FrameFor(Host& host, const Camera& camera, const glm::mat4& projection, const glm::mat4& view) {
+    gl::ToonShader::Frame frame;
+    frame.viewProjection = projection * view;
+    frame.cameraPosition = camera.GetTransform().Position();
+    if (const Light* light = Light::Key(host)) {
+        frame.toLight = -light->Direction();
+        frame.lightColor = light->color * light->intensity;
+        frame.ambient = light->ambientColor;
+    } else {
+        frame.lightColor = glm::vec3(0.0f);
+        frame.ambient = glm::vec3(1.0f);
+    }
+    return frame;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(Host& host) {
+    auto context = gl::EglContext::Create();
+    if (!context) return nullptr;
+    return std::make_unique<Renderer>(host, std::move(context));
+}
+
+Renderer::Renderer(Host& owner, std::unique_ptr<GraphicsContext> graphics)
+    : host(owner), context(std::move(graphics)) {
+    context->MakeCurrent();
+    drawer = std::make_unique<gl::SceneDrawer>();
+    Registry()[&host] = this;
+    host.SetRenderer([this] { RenderFrame(); });
+}
+
+Renderer::~Renderer() {
+    host.SetRenderer({});
+    Registry().erase(&host);
+    context->MakeCurrent();
+    targets.clear();
+    drawer.reset();
+}
+
+Renderer* Renderer::Of(const Host& host) {
+    auto it = Registry().find(&host);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+void Renderer::SetScreenSize(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+}
+
+void Renderer::RenderFrame() {
+    PurgeTargets();
+    drawer->Purge();
+    for (auto* scene : host.Scenes().LoadedScenes())
+        for (auto* root : scene->RootObjects())
+            for (auto* camera : root->GetComponentsInChildren<Camera>())
+                if (camera->IsActiveAndEnabled()) Render(*camera);
+}
+
+void Renderer::Render(Camera& camera) {
+    context->MakeCurrent();
+    auto& target = TargetFor(camera);
+    target.BindForDrawing();
+    const auto& c = camera.clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const int width = camera.targetTexture ? camera.targetTexture->width : screenWidth;
+    const int height = camera.targetTexture ? camera.targetTexture->height : screenHeight;
+    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+    // Scale on the camera's object does not distort the view.
+    const auto& transform = camera.GetTransform();
+    const glm::mat4 view =
+        glm::inverse(glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation()));
+    drawer->Draw(host, FrameFor(host, camera, projection, view), view);
+    target.Resolve();
+    target.MarkDrawn();
+}
+
+RgbImage Renderer::ReadPixels(const Camera& camera) {
+    auto it = targets.find(&camera);
+    if (it == targets.end() || it->second.camera.Get() != &camera) return {};
+    context->MakeCurrent();
+    return it->second.target->Read();
+}
+
+gl::GlTarget& Renderer::TargetFor(const Camera& camera) {
+    auto& entry = targets[&camera];
+    // A new camera may live at the address of a destroyed one.
+    if (!entry.target || entry.camera.Get() != &camera) {
+        entry.camera = Handle<const Component>(&camera);
+        entry.target = std::make_unique<gl::GlTarget>();
+    }
+    if (const auto& texture = camera.targetTexture)
+        entry.target->Prepare(texture->width, texture->height, texture->antiAliasing);
+    else
+        entry.target->Prepare(screenWidth, screenHeight, screenSamples);
+    return *entry.target;
+}
+
+void Renderer::PurgeTargets() {
+    context->MakeCurrent();
+    std::erase_if(targets, [](const auto& entry) { return entry.second.camera.Get() == nullptr; });
+}
+
+}  // namespace engine
