@@ -144,9 +144,24 @@ user_info = {"type": "UserInfo", "coinText": "GameContext/InGameCanvas/CoinPanel
 
 main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates,
                                components=[context, user_info])]}
-main_camera = node("Main Camera", components=[{"type": "Camera", "fieldOfView": 30}])
+# The room: the main camera under its orbiter (the orbit camera turns the
+# orbiter), the background anchor, a key light from the front left above, and
+# a gentle wind for the spring bones. The model faces +Z; the camera looks
+# down its own -Z, so it stands in front of the model.
+main_camera = node("Main Camera", components=[{"type": "Camera", "fieldOfView": 30,
+                                                "clearColor": [0.93, 0.9, 0.95, 1.0]}])
 main_camera["tag"] = "MainCamera"
-room_scene = {"objects": [node("CameraOrbiter", main_camera), node("BG_Loc")]}
+main_camera["position"] = [0.0, 0.0, 5.6]
+orbiter = node("CameraOrbiter", main_camera)
+orbiter["position"] = [0.0, 0.85, 0.0]
+key_light = node("Key Light", components=[{"type": "Light", "color": [1.0, 0.98, 0.95], "intensity": 0.85,
+                                           "ambientColor": [0.15, 0.14, 0.17]}])
+key_light["rotation"] = [-35.0, -25.0, 0.0]
+wind = node("Wind Zone", components=[{"type": "WindSource", "mode": "Directional", "windMain": 0.4,
+                                      "windTurbulence": 0.3, "windPulseMagnitude": 0.2,
+                                      "windPulseFrequency": 0.1}])
+wind["rotation"] = [0.0, 200.0, 0.0]
+room_scene = {"objects": [orbiter, node("BG_Loc"), key_light, wind]}
 
 
 def write(path, data):
