@@ -142,8 +142,13 @@ context = {"type": "GameContext", **refs,
            "uiAtlas": "UI/uiAtlas", "iconAtlas": "UI/iconAtlas", "iconAtlas2": "UI/iconAtlas2"}
 user_info = {"type": "UserInfo", "coinText": "GameContext/InGameCanvas/CoinPanel/CoinText"}
 
+# The title's camera only clears the screen behind the UI; it goes with the
+# first scene when the room scene is loaded, whose camera then takes over.
+title_camera = node("Title Camera", components=[{"type": "Camera", "clearColor": [0.96, 0.91, 0.94, 1.0]}])
+title_camera["tag"] = "MainCamera"
+
 main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates,
-                               components=[context, user_info])]}
+                               components=[context, user_info]), title_camera]}
 # The room: the main camera under its orbiter (the orbit camera turns the
 # orbiter), the background anchor, a key light from the front left above, and
 # a gentle wind for the spring bones. The model faces +Z; the camera looks
