@@ -30,8 +30,8 @@ handler = {
     "basePupil": f"{HEAD}/basePupil",
     "baseLowerUnderwear": "Character/baseLowerUnderwear",
     "baseLowerUnderwearNaked": "Character/baseLowerUnderwearNaked",
-    "CollidersForPhysics": [f"{ROOT}/BodyColliders/{name}" for name in
-                            ("Head", "Neck", "Chest", "Shoulder_L", "Shoulder_R")],
+    "CollidersForPhysics": [f"{HEAD}/Collider_Head", f"{CHEST}/Neck/Collider_Neck", f"{CHEST}/Collider_Chest",
+                            f"{CHEST}/Shoulder_L/Collider_Shoulder_L", f"{CHEST}/Shoulder_R/Collider_Shoulder_R"],
     "lookAtHead": f"{ROOT}/LookAtHead",
     "lookAtOuterNeck": f"{ROOT}/LookAtOuterNeck",
 }
@@ -44,26 +44,11 @@ def look_at(name, head=None):
     return {"name": name, "components": [solver]}
 
 
-def sphere(name, radius, offset):
-    return {"name": name, "position": offset,
-            "components": [{"type": "PhysicalBoneCollider", "shape": "Sphere", "radius": radius}]}
-
-
-# The colliders stand where the body's rest pose has the head, neck, chest and
-# shoulders; hair and hats hang around them.
-colliders = {"name": "BodyColliders", "children": [
-    sphere("Head", 0.13, [0.0, 1.40, 0.0]),
-    sphere("Neck", 0.045, [0.0, 1.27, 0.0]),
-    sphere("Chest", 0.11, [0.0, 1.12, 0.0]),
-    sphere("Shoulder_L", 0.05, [0.17, 1.22, 0.0]),
-    sphere("Shoulder_R", 0.05, [-0.17, 1.22, 0.0]),
-]}
-
 template = {
     "name": ROOT,
     "template": "Character/Girl01_Body",
     "components": [handler, {"type": "ColorChanger"}],
-    "children": [look_at("LookAtHead", HEAD), look_at("LookAtOuterNeck"), colliders],
+    "children": [look_at("LookAtHead", HEAD), look_at("LookAtOuterNeck")],
 }
 
 (CONTENT / "Character" / f"{ROOT}.json").write_text(json.dumps(template, indent=1) + "\n", encoding="utf-8")

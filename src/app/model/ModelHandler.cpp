@@ -369,12 +369,14 @@ void ModelHandler::PlaceBackground(GameObject& instance) {
 
 // Hair and hats stay out of the body and are not blown about.
 void ModelHandler::HandCollidersToSpringBones(GameObject& item) {
-    auto* manager = item.GetComponent<PhysicalBoneManager>();
-    if (!manager) return;
-    manager->receiveWind = false;
-    for (const auto& holder : CollidersForPhysics)
-        if (auto* collider = holder ? holder->GetComponent<PhysicalBoneCollider>() : nullptr)
-            manager->addGlobalCollider(collider);
+    // A model file's components sit on its own root node, one level below
+    // the item object, so every manager of the item is looked for.
+    for (auto* manager : item.GetComponentsInChildren<PhysicalBoneManager>(true)) {
+        manager->receiveWind = false;
+        for (const auto& holder : CollidersForPhysics)
+            if (auto* collider = holder ? holder->GetComponent<PhysicalBoneCollider>() : nullptr)
+                manager->addGlobalCollider(collider);
+    }
 }
 
 void ModelHandler::SetLinkedShown(const ItemDB& record, bool shown) {
@@ -451,10 +453,6 @@ void ModelHandler::SyncAnimationTime(GameObject* object) {
     if (!object) return;
     object->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     object->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    // The item plays the body's states (its own armature mirrors the body's).
-    auto* animator = object->GetComponent<engine::Animator>();
-    auto* body = BodyAnimator();
-    if (animator && body && animator != body) animator->layers = body->layers;
     SetAnimatorTime(baseBody.Get());
     SyncAnimationAll();
 }

@@ -11,8 +11,9 @@
 //     BaseHead (skinned: "Mtl_Face01_A", "Mtl_Mouse01_A"; 8 shapes), Eye ("Mtl_EyeShape01_A"; 7 shapes),
 //     EyeBrow (4 shapes), EyeLid (7 shapes), Pupil
 // Every item template has a MeshRenderer on its root (one material named
-// after it, or the materials its kind needs), an Animator with no states and
-// a child "Marker" that the body's clips move. Hair_Long_01, Hat_Cap_01 and
+// after it, or the materials its kind needs), an Animator with the body's
+// state names (its own clips, as an exported item has) and a child "Marker"
+// that those clips move. Hair_Long_01, Hat_Cap_01 and
 // Necklace_Pearl_01 carry a spring-bone manager.
 #pragma once
 
@@ -282,13 +283,19 @@ private:
     // An empty folder puts the template directly under "Item/". The
     // renderer sits on the root, with one material named after the item
     // unless materials are given.
+    static void AddStates(engine::Animator& animator) {
+        animator.layers.push_back({"Base", {}, "", 0.0f});
+        for (const char* state : kStates)
+            animator.layers[0].states.push_back({state, MarkerClip(state), {}, "", 1.0f});
+    }
+
     void DefineItem(const std::string& folder, const std::string& name,
                     std::vector<std::string> materials = {}, Builder extra = {}) {
         if (materials.empty()) materials.push_back("Mtl_" + name);
         Define("Item/" + (folder.empty() ? "" : folder + "/") + name, [materials, extra](GameObject& root) {
             auto& renderer = AddRenderer(root, {});
             for (const auto& material : materials) renderer.materials.push_back(MakeMaterial(material));
-            root.AddComponent<engine::Animator>();
+            AddStates(root.AddComponent<engine::Animator>());
             root.CreateChild("Marker");
             if (extra) extra(root);
         });
@@ -343,10 +350,7 @@ private:
             root.AddComponent<vestiqora::ColorChanger>();
             auto& body = root.CreateChild("Body");
             body.GetTransform().SetLocalScale(glm::vec3(2.0f));
-            auto& animator = body.AddComponent<engine::Animator>();
-            animator.layers.push_back({"Base", {}, "", 0.0f});
-            for (const char* state : kStates)
-                animator.layers[0].states.push_back({state, MarkerClip(state), {}, "", 1.0f});
+            AddStates(body.AddComponent<engine::Animator>());
             body.CreateChild("Marker");
             auto& upper = body.CreateChild("UpperBody");
             AddRenderer(upper, {"Mtl_UpperBody01"});

@@ -1,0 +1,301 @@
+# Builds the character "Girl 01" (body, face parts, skeleton, attach points,
+# colliders, pose animations) and its body textures, and writes
+# content/Character/Girl01_Body.glb plus the PNGs beside it.
+#   blender -t 1 -b --factory-startup --python tools/content/blender/make_character.py
+import json
+import math
+import os
+import sys
+
+import bmesh
+
+import bpy
+import numpy as np
+from mathutils import Euler, Matrix, Vector
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vq_common as vq  # noqa: E402
+import vq_face as face  # noqa: E402
+
+OUT = os.path.join(vq.CONTENT, "Character")
+WAIST_Z = 0.905
+HEAD_CENTRE_Z = 1.427
+
+
+# ---------------------------------------------------------------- body
+def body_graph():
+    """Joint positions and radii (x, y) for the skin modifier."""
+    pts, edges = [], []
+
+    def add(p, r, parent=None):
+        pts.append((Vector(p), r))
+        if parent is not None:
+            edges.append((parent, len(pts) - 1))
+        return len(pts) - 1
+
+    pelvis = add((0, 0.005, 0.84), (0.125, 0.09))
+    waist = add((0, 0.0, 0.95), (0.092, 0.068), pelvis)
+    chest = add((0, -0.003, 1.07), (0.108, 0.075), waist)
+    upper = add((0, 0.0, 1.18), (0.105, 0.068), chest)
+    neck0 = add((0, 0.0, 1.25), (0.045, 0.044), upper)
+    add((0, 0.004, 1.35), (0.04, 0.04), neck0)
+    for s in (1, -1):
+        b = {n: vq.BONE_INDEX[n + ("_L" if s > 0 else "_R")] for n in ("UpperArm", "LowerArm", "Hand")}
+        sh = add(b["UpperArm"][2] + Vector((-0.01 * s, 0, -0.01)), (0.041, 0.041), upper)
+        mid = add((b["UpperArm"][2] + b["UpperArm"][3]) / 2, (0.034, 0.034), sh)
+        el = add(b["LowerArm"][2], (0.027, 0.027), mid)
+        wr = add(b["Hand"][2], (0.021, 0.018), el)
+        palm = add(b["Hand"][2] + vq.ARM_DIR * 0.0 + (b["Hand"][3] - b["Hand"][2]) * 0.45, (0.03, 0.013), wr)
+        add(b["Hand"][3], (0.018, 0.009), palm)
+        add(b["Hand"][2] + (b["Hand"][3] - b["Hand"][2]) * 0.55 + Vector((-0.004 * s, -0.022, 0.0)), (0.008, 0.008), palm)
+        lg = {n: vq.BONE_INDEX[n + ("_L" if s > 0 else "_R")] for n in ("UpperLeg", "LowerLeg", "Foot", "Toes")}
+        hip = add(lg["UpperLeg"][2] + Vector((0, 0, 0.0)), (0.08, 0.08), pelvis)
+        th = add(lg["UpperLeg"][2] * 0.5 + lg["UpperLeg"][3] * 0.5, (0.066, 0.066), hip)
+        kn = add(lg["LowerLeg"][2], (0.046, 0.046), th)
+        calf = add(lg["LowerLeg"][2] * 0.6 + lg["LowerLeg"][3] * 0.4 + Vector((0, 0.008, 0)), (0.047, 0.045), kn)
+        an = add(lg["Foot"][2], (0.028, 0.03), calf)
+        ball = add(lg["Foot"][3], (0.033, 0.016), an)
+        add(lg["Toes"][3], (0.027, 0.013), ball)
+    return pts, edges
+
+
+def build_body():
+    pts, edges = body_graph()
+    me = bpy.data.meshes.new("bodyGraph")
+    me.from_pydata([p for p, _ in pts], edges, [])
+    obj = bpy.data.objects.new("bodyGraph", me)
+    bpy.context.scene.collection.objects.link(obj)
+    skin = obj.modifiers.new("Skin", "SKIN")
+    skin.use_smooth_shade = True
+    for i, (_, r) in enumerate(pts):
+        me.skin_vertices[0].data[i].radius = r
+    me.skin_vertices[0].data[0].use_root = True
+    sub = obj.modifiers.new("Sub", "SUBSURF")
+    sub.levels = 2
+    body = vq.evaluated_copy(obj, "body")
+    vq.remove(obj)
+    shape_body(body.data)
+    return body
+
+
+def shape_body(me):
+    """Soft curves the joint hull cannot give: bust, hips, bottom."""
+    for v in me.vertices:
+        p = v.co
+        for s in (1, -1):
+            d = Vector(((p.x - 0.052 * s) / 0.05, (p.y + 0.05) / 0.06, (p.z - 1.09) / 0.045))
+            g = math.exp(-d.length_squared)
+            if p.y < 0:
+                p.y -= 0.028 * g
+            d = Vector(((p.x - 0.055 * s) / 0.06, (p.y - 0.06) / 0.06, (p.z - 0.8) / 0.06))
+            p.y += 0.02 * math.exp(-d.length_squared)
+        # hips wider than the waist
+        hz = math.exp(-((p.z - 0.83) / 0.06) ** 2)
+        p.x *= 1.0 + 0.08 * hz
+
+
+def split_body(body):
+    bm = bmesh.new()
+    bm.from_mesh(body.data)
+    geom = bm.verts[:] + bm.edges[:] + bm.faces[:]
+    bmesh.ops.bisect_plane(bm, geom=geom, plane_co=(0, 0, WAIST_Z), plane_no=(0, 0, 1))
+    bmesh.ops.triangulate(bm, faces=[f for f in bm.faces if len(f.verts) > 4])
+    parts = {}
+    for name, test in (("upperBody", lambda z: z > WAIST_Z), ("lowerBody", lambda z: z <= WAIST_Z)):
+        b2 = bm.copy()
+        kill = [f for f in b2.faces if not test(f.calc_center_median().z)]
+        bmesh.ops.delete(b2, geom=kill, context="FACES")
+        me = bpy.data.meshes.new(name)
+        b2.to_mesh(me)
+        b2.free()
+        for p in me.polygons:
+            p.use_smooth = True
+        obj = bpy.data.objects.new(name, me)
+        bpy.context.scene.collection.objects.link(obj)
+        parts[name] = obj
+    bm.free()
+    vq.remove(body)
+    return parts["upperBody"], parts["lowerBody"]
+
+
+def body_uvs(obj, upper):
+    """Upper body: torso unrolled around the spine in the left half, each arm
+    around its own axis in a quarter of the right half. Lower body: each leg
+    around its own axis in one half."""
+    me = obj.data
+    layer = me.uv_layers.new(name="UVMap")
+    uv = []
+    for v in me.vertices:
+        p = v.co
+        side = 1 if p.x >= 0 else -1
+        if upper:
+            a = vq.BONE_INDEX["UpperArm_L" if side > 0 else "UpperArm_R"][2]
+            along = (Vector((p.x, 0, p.z)) - a).dot(Vector((vq.ARM_DIR.x * side, 0, vq.ARM_DIR.z)))
+            if abs(p.x) > 0.118 and along > -0.01:
+                ang = math.atan2(p.y, (p.x - a.x) * side)
+                uv.append((0.5 + (0.25 if side > 0 else 0.0) + 0.25 * (ang / (2 * math.pi) + 0.5),
+                           1.0 - min(along / 0.55, 1.0)))
+            else:
+                ang = math.atan2(p.x, -p.y)
+                uv.append((0.5 * (ang / (2 * math.pi) + 0.5), (p.z - WAIST_Z) / (1.40 - WAIST_Z)))
+        else:
+            cx = 0.075 * side
+            ang = math.atan2((p.x - cx) * side, -p.y)
+            uv.append(((0.0 if side > 0 else 0.5) + 0.5 * (ang / (2 * math.pi) + 0.5), p.z / WAIST_Z))
+    for poly in me.polygons:
+        for li in poly.loop_indices:
+            layer.data[li].uv = uv[me.loops[li].vertex_index]
+
+
+SKIN = (1.0, 0.975, 0.96, 1.0)
+LACE = (1.0, 1.0, 1.0, 1.0)
+TRIM = (0.86, 0.86, 0.9, 1.0)
+
+
+def upper_body_texture(path, cups=True):
+    c = vq.Canvas(512, SKIN)
+    if cups:
+        # torso half: u 0..0.5 is the angle around the spine (front at 0.25)
+        z = c.v * (1.40 - WAIST_Z) + WAIST_Z
+        torso = c.u < 0.5
+        c.paint(((z > 1.035) & (z < 1.06) & torso).astype(float), LACE)
+        cv = (1.085 - WAIST_Z) / (1.40 - WAIST_Z)
+        for s in (-1, 1):
+            cu = 0.25 + s * 0.05
+            c.paint(c.ellipse(cu, cv, 0.05, 0.085), TRIM)
+            c.paint(c.ellipse(cu, cv, 0.045, 0.078), LACE)
+            for su in (0.25 + s * 0.07, 0.25 + s * 0.18):
+                c.paint(((np.abs(c.u - su) < 0.006) & (z > 1.09) & (z < 1.26)).astype(float), LACE)
+    c.save(path)
+
+
+def lower_body_texture(path, pants=True):
+    c = vq.Canvas(512, SKIN)
+    if pants:
+        z = c.v * WAIST_Z
+        ang = (c.u % 0.5) / 0.5  # 0..1 around each leg, front at 0.5
+        # leg opening: low on the inner thigh, high on the outer hip
+        inner = np.where(c.u < 0.5, np.cos((ang - 0.75) * 2 * math.pi), np.cos((ang - 0.25) * 2 * math.pi))
+        edge = 0.765 + 0.05 * (1 - inner) * 0.5
+        pants_mask = (z > edge) & (z < 0.885)
+        c.paint(pants_mask.astype(float), LACE)
+        c.paint(((z > edge) & (z < edge + 0.006)).astype(float), TRIM)
+        c.paint(((z > 0.875) & (z < 0.885)).astype(float), TRIM)
+    c.save(path)
+
+
+# ---------------------------------------------------------------- head
+def head_point(unit, grow=1.0):
+    """The head surface point for a direction on the unit sphere (hair and
+    hats are laid on it, grown outward by the factor grow)."""
+    x, y, z = unit
+    # cranium round and wide, cheeks soft, chin small and forward
+    sx, sy, sz = 0.128, 0.13, 0.14
+    if z < 0:
+        t = -z
+        sx *= 1.0 - 0.38 * t ** 1.6
+        sy *= 1.0 - 0.22 * t ** 2
+        sz *= 1.0 - 0.08 * t
+    px, py, pz = x * sx, y * sy, z * sz
+    if z < -0.3 and y < 0:
+        py -= 0.012 * (-z - 0.3) * (-y)
+    return Vector((px * grow, py * grow, pz * grow + HEAD_CENTRE_Z))
+
+
+def build_head():
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=52, ring_count=28, radius=1.0)
+    obj = bpy.context.active_object
+    obj.name = "headShape"
+    for v in obj.data.vertices:
+        v.co = head_point(v.co)
+    # ears appended in a fixed order (an operator join orders by selection)
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    for s in (1, -1):
+        ear = bmesh.new()
+        bmesh.ops.create_uvsphere(ear, u_segments=16, v_segments=10, radius=1.0)
+        bmesh.ops.transform(ear, verts=ear.verts, matrix=Matrix.LocRotScale(
+            Vector((0.122 * s, 0.01, 1.402)), Euler((0.0, 0.0, -0.25 * s)), Vector((0.012, 0.026, 0.036))))
+        me = bpy.data.meshes.new("ear")
+        ear.to_mesh(me)
+        ear.free()
+        bm.from_mesh(me)
+        bpy.data.meshes.remove(me)
+    bm.to_mesh(obj.data)
+    bm.free()
+    # dense sphere rather than a subdivision modifier, whose vertex order
+    # changes from run to run
+    head = obj
+    head.name = head.data.name = "headSurface"
+    for p in head.data.polygons:
+        p.use_smooth = True
+    # nose: a small bump
+    for v in head.data.vertices:
+        d = Vector((v.co.x / 0.012, (v.co.z - 1.366) / 0.018, 0))
+        if v.co.y < -0.1:
+            v.co.y -= 0.006 * math.exp(-d.length_squared)
+    return head
+
+
+def main():
+    vq.reset_scene()
+    os.makedirs(OUT, exist_ok=True)
+    tex = {}
+    tex["upper"] = os.path.join(OUT, "baseUpperUnderwear.png")
+    tex["lower"] = os.path.join(OUT, "baseLowerUnderwear.png")
+    tex["naked"] = os.path.join(OUT, "baseLowerUnderwearNaked.png")
+    upper_body_texture(tex["upper"])
+    lower_body_texture(tex["lower"], pants=True)
+    lower_body_texture(tex["naked"], pants=False)
+    face_tex = face.write_face_textures(OUT)
+
+    root = vq.add_empty("Girl01", Vector((0, 0, 0)))
+    arm = vq.build_armature("baseBody")
+    arm.parent = root
+
+    body = build_body()
+    upper, lower = split_body(body)
+    body_uvs(upper, True)
+    body_uvs(lower, False)
+    skin_col = vq.hex_color("#FFE8DC")
+    m_upper = vq.material("Mtl_UpperBody01", skin_col, tex["upper"])
+    m_lower = vq.material("Mtl_BaseLowerBody01", skin_col, tex["lower"])
+    upper.data.materials.append(m_upper)
+    lower.data.materials.append(m_lower)
+    for o in (upper, lower):
+        vq.skin_object(o, arm, vq.auto_weights([v.co for v in o.data.vertices]))
+
+    head = build_head()
+    parts = face.build_face(head, face_tex)
+    for o in parts:
+        vq.parent_to_bone(o, arm, "Head")
+
+    h = vq.HEAD_ORIGIN
+    vq.add_empty("hairTarget", h, arm, "Head")
+    vq.add_empty("shoeTarget", Vector((0, 0, 0)), arm)
+    for side, name in (("L", "leftHand"), ("R", "rightHand")):
+        vq.add_empty(name, vq.BONE_INDEX["Hand_" + side][2], arm, "Hand_" + side)
+    for name, bone, loc, radius in (
+            ("Collider_Head", "Head", Vector((0, 0.005, 1.427)), 0.13),
+            ("Collider_Neck", "Neck", Vector((0, 0, 1.27)), 0.045),
+            ("Collider_Chest", "Chest", Vector((0, 0.0, 1.12)), 0.11),
+            ("Collider_Shoulder_L", "Shoulder_L", Vector((0.13, 0, 1.19)), 0.05),
+            ("Collider_Shoulder_R", "Shoulder_R", Vector((-0.13, 0, 1.19)), 0.05)):
+        collider = [{"type": "PhysicalBoneCollider", "shape": "Sphere", "radius": radius}]
+        vq.add_empty(name, loc, arm, bone, {"components": json.dumps(collider)})
+
+    vq.bake_actions(arm)
+    meshes = [o for o in bpy.data.objects if o.type == "MESH"]
+    print("TRIANGLES", vq.triangle_count(meshes))
+    for o in meshes:
+        print("MESH", o.name, len(o.data.vertices), vq.triangle_count([o]),
+              [m.name for m in o.data.materials],
+              [k.name for k in o.data.shape_keys.key_blocks] if o.data.shape_keys else [])
+    vq.export_glb(os.path.join(OUT, "Girl01_Body.glb"), True)
+    args = vq.script_args()
+    if args and args[0] == "--blend":
+        bpy.ops.wm.save_as_mainfile(filepath=args[1])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,626 @@
+# Builds the item models the character wears and writes one .glb per item to
+# content/Item/<folder>/<prefab_name>.glb, plus the underwear textures.
+#   blender -t 1 -b --factory-startup --python tools/content/blender/make_items.py [-- NAME ...]
+# Clothes that bend with the body carry a copy of the body's skeleton
+# ("Armature", the same bone names and rest pose) and its animator states;
+# rigid pieces are modelled around their attach point, which is their origin.
+import json
+import math
+import os
+import sys
+
+import bpy
+from mathutils import Matrix, Vector
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_character as body  # noqa: E402
+import vq_common as vq  # noqa: E402
+
+ITEM = os.path.join(vq.CONTENT, "Item")
+CHAR = os.path.join(vq.CONTENT, "Character")
+SKIN = vq.hex_color("#FFE8DC")
+THICK = 0.006
+
+
+def palette0():
+    with open(os.path.join(vq.CONTENT, "DB", "Palette.json"), encoding="utf-8") as f:
+        return json.load(f)[0]
+
+
+# ---------------------------------------------------------------- meshes
+def grid_faces(rows, cols, closed=True, base=0):
+    """Quads of a rows x cols vertex grid, row-major; closed joins the last column to the first."""
+    faces = []
+    span = cols if closed else cols - 1
+    for r in range(rows - 1):
+        for c in range(span):
+            a, b = base + r * cols + c, base + r * cols + (c + 1) % cols
+            faces.append((a, b, b + cols, a + cols))
+    return faces
+
+
+def lathe(name, rings, segments, mat, cy=0.0):
+    """A surface round the body axis: rings of (z, half width, half depth)."""
+    verts = []
+    for z, rx, ry in rings:
+        for i in range(segments):
+            t = 2 * math.pi * i / segments
+            verts.append(Vector((rx * math.sin(t), cy - ry * math.cos(t), z)))
+    return vq.mesh_object(name, verts, grid_faces(len(rings), segments), None, [mat])
+
+
+def tube(name, path, radius, sides, mat):
+    """A tube along a list of points, radius a number or one per point."""
+    verts = []
+    for i, p in enumerate(path):
+        d = (path[min(i + 1, len(path) - 1)] - path[max(i - 1, 0)]).normalized()
+        side = d.cross(Vector((0, 0, 1)) if abs(d.z) < 0.9 else Vector((1, 0, 0))).normalized()
+        up = side.cross(d)
+        r = radius[i] if isinstance(radius, (list, tuple)) else radius
+        for k in range(sides):
+            a = 2 * math.pi * k / sides
+            verts.append(p + (side * math.cos(a) + up * math.sin(a)) * r)
+    return vq.mesh_object(name, verts, grid_faces(len(path), sides), None, [mat])
+
+
+def ball(name, centre, r, mat, segments=10, rings=6):
+    verts = [centre + Vector((0, 0, -r))]
+    for j in range(1, rings):
+        e = -math.pi / 2 + math.pi * j / rings
+        for i in range(segments):
+            t = 2 * math.pi * i / segments
+            verts.append(centre + Vector((math.cos(e) * math.cos(t), math.cos(e) * math.sin(t), math.sin(e))) * r)
+    verts.append(centre + Vector((0, 0, r)))
+    top = len(verts) - 1
+    faces = [(0, 1 + (i + 1) % segments, 1 + i) for i in range(segments)]
+    faces += grid_faces(rings - 1, segments, True, 1)
+    last = 1 + (rings - 2) * segments
+    faces += [(top, last + i, last + (i + 1) % segments) for i in range(segments)]
+    return vq.mesh_object(name, verts, faces, None, [mat])
+
+
+def box(name, lo, hi, mat):
+    x0, y0, z0 = lo
+    x1, y1, z1 = hi
+    verts = [(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0), (x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)]
+    faces = [(0, 3, 2, 1), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
+    return vq.mesh_object(name, verts, faces, None, [mat], smooth=False)
+
+
+def join(name, objs):
+    """One mesh from several (material slots merged by name, in first-seen order)."""
+    verts, faces, mats, slots = [], [], [], []
+    for o in objs:
+        base = len(verts)
+        verts += [o.matrix_world @ v.co for v in o.data.vertices]
+        local = {}
+        for i, m in enumerate(o.data.materials):
+            if m not in slots:
+                slots.append(m)
+            local[i] = slots.index(m)
+        for p in o.data.polygons:
+            faces.append(tuple(base + i for i in p.vertices))
+            mats.append(local.get(p.material_index, 0))
+        vq.remove(o)
+    return vq.mesh_object(name, verts, faces, None, slots, mats)
+
+
+# ---------------------------------------------------------------- body copies
+def body_meshes():
+    upper, lower = body.split_body(body.build_body())
+    body.body_uvs(upper, True)
+    body.body_uvs(lower, False)
+    return upper, lower
+
+
+def arm_along(p):
+    """Distance along the rest arm from the shoulder joint, or None on the torso."""
+    side = 1 if p.x >= 0 else -1
+    a = vq.BONE_INDEX["UpperArm_L" if side > 0 else "UpperArm_R"][2]
+    along = (Vector((p.x, 0, p.z)) - a).dot(Vector((vq.ARM_DIR.x * side, 0, vq.ARM_DIR.z)))
+    return along if abs(p.x) > 0.118 and along > -0.01 else None
+
+
+def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
+    """The body copy obj becomes a garment: faces whose centre passes covered
+    take cloth_mat and stand off the skin by push; the rest keep skin_mat."""
+    me = obj.data
+    me.materials.clear()
+    me.materials.append(skin_mat)
+    me.materials.append(cloth_mat)
+    moved = set()
+    for poly in me.polygons:
+        c = poly.center
+        if covered(c):
+            poly.material_index = 1
+            moved.update(poly.vertices)
+    for i in sorted(moved):
+        v = me.vertices[i]
+        v.co = v.co + v.normal * push
+    obj.name = me.name = name
+    return obj
+
+
+def keep_faces(obj, keep):
+    import bmesh
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bmesh.ops.delete(bm, geom=[f for f in bm.faces if not keep(f.calc_center_median())], context="FACES")
+    bmesh.ops.delete(bm, geom=[v for v in bm.verts if not v.link_faces], context="VERTS")
+    bm.to_mesh(obj.data)
+    bm.free()
+    return obj
+
+
+# ---------------------------------------------------------------- weights
+def skirt_weights(points, rx_of):
+    """Hips above the seat; below it the front and back follow both legs and
+    the sides the nearer leg, at most half way, so that the skirt does not tear."""
+    out = []
+    for p in points:
+        t = min(1.0, max(0.0, (0.86 - p.z) / 0.3))
+        side = max(-1.0, min(1.0, p.x / max(rx_of(p.z), 1e-6)))
+        wl = 0.45 * t * (0.5 + 0.5 * side)
+        wr = 0.45 * t * (0.5 - 0.5 * side)
+        ws = [("Hips", 1.0 - wl - wr)]
+        if wl > 0.01:
+            ws.append(("UpperLeg_L", wl))
+        if wr > 0.01:
+            ws.append(("UpperLeg_R", wr))
+        out.append(ws)
+    return out
+
+
+def fixed_weights(points, bone):
+    return [[(bone, 1.0)] for _ in points]
+
+
+# ---------------------------------------------------------------- item files
+def item_path(folder, prefab):
+    return os.path.join(ITEM, folder, prefab + ".glb")
+
+
+def free_name(prefab):
+    """The root takes the prefab's name; a mesh that had it is renamed."""
+    if prefab in bpy.data.objects:
+        bpy.data.objects[prefab].name = prefab + "_Mesh"
+
+
+def export_skinned(folder, prefab, parts):
+    """parts: (object, weights) pairs. Root prefab > Armature > bones and meshes."""
+    free_name(prefab)
+    root = vq.add_empty(prefab, Vector((0, 0, 0)))
+    arm = vq.build_armature("Armature")
+    arm.parent = root
+    for obj, weights in parts:
+        vq.skin_object(obj, arm, weights)
+    vq.bake_actions(arm)
+    finish(folder, prefab, True)
+
+
+def export_rigid(folder, prefab, objs, origin, props=None):
+    """The pieces moved so that the attach point origin becomes (0, 0, 0)."""
+    free_name(prefab)
+    root = vq.add_empty(prefab, Vector((0, 0, 0)), props=props)
+    for o in objs:
+        o.matrix_world.translation -= origin
+        o.parent = root
+    return root
+
+
+def finish(folder, prefab, animated):
+    meshes = [o for o in bpy.data.objects if o.type == "MESH"]
+    path = item_path(folder, prefab)
+    vq.export_glb(path, animated)
+    print("ITEM", folder + "/" + prefab, "triangles", vq.triangle_count(meshes), "bytes", os.path.getsize(path),
+          [m.name for o in meshes for m in o.data.materials])
+
+
+def mat(name, hexcol, extras=None):
+    return vq.material(name, vq.hex_color(hexcol), extras=extras)
+
+
+def upper_skin():
+    return vq.material("Mtl_UpperBody01", SKIN, os.path.join(CHAR, "baseUpperUnderwear.png"))
+
+
+def lower_skin():
+    return vq.material("Mtl_BaseLowerBody01", SKIN, os.path.join(CHAR, "baseLowerUnderwear.png"))
+
+
+# ---------------------------------------------------------------- clothes
+def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03):
+    """A top: the bare upper body with the torso below neck_z and the arms out
+    to sleeve (metres along the arm) clothed."""
+    upper, lower = body_meshes()
+    vq.remove(lower)
+
+    def covered(c):
+        along = arm_along(c)
+        return c.z < neck_z and (along is None or along < sleeve)
+    obj = dress(upper, prefab, covered, mat("Mtl_" + prefab, colour), upper_skin())
+    parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
+    # a band over the waist, so that no skin shows between the top and a skirt
+    band = lathe(prefab + "_hem", [(body.WAIST_Z + 0.02, 0.098, 0.074), (hem_z, 0.112, 0.085)], 32,
+                 obj.data.materials[1], cy=0.002)
+    parts.append((band, vq.auto_weights([v.co for v in band.data.vertices])))
+    export_skinned("Cloths", prefab, parts)
+
+
+def make_top_tshirt():
+    top("Top_Tshirt_01", "#F4F1EA", 1.245, 0.12)
+
+
+def make_top_sailor():
+    top("Top_Sailor_01", "#FBFBFF", 1.245, 0.2)
+
+
+def make_top_turtleneck():
+    top("Top_Turtleneck_01", "#8C2F39", 1.33, 0.43)
+
+
+def skirt_rings(top_z, hem_z, top_r, hem_r, n=8):
+    rings = []
+    for k in range(n):
+        t = k / (n - 1)
+        z = top_z + (hem_z - top_z) * t
+        s = t ** 0.8
+        rings.append((z, top_r[0] + (hem_r[0] - top_r[0]) * s, top_r[1] + (hem_r[1] - top_r[1]) * s))
+    return rings
+
+
+def skirt(prefab, colour, hem_z, hem_r):
+    rings = skirt_rings(0.955, hem_z, (0.1, 0.078), hem_r)
+    if hem_z < 0.8:
+        rings = sorted(rings + [(0.86, 0.152, 0.112)], key=lambda r: -r[0])
+    obj = lathe(prefab, rings, 48, mat("Mtl_" + prefab, colour), cy=0.004)
+    widths = sorted((r[0], r[1]) for r in rings)
+
+    def rx_of(z):
+        for (z0, r0), (z1, r1) in zip(widths, widths[1:]):
+            if z0 <= z <= z1:
+                return r0 + (r1 - r0) * (z - z0) / max(z1 - z0, 1e-6)
+        return widths[-1][1]
+    export_skinned("Cloths", prefab, [(obj, skirt_weights([v.co for v in obj.data.vertices], rx_of))])
+
+
+def make_skirt_basic():
+    skirt("Skirt_Basic_01", "#FAFAF7", 0.56, (0.23, 0.2))
+
+
+def make_skirt_mini():
+    skirt("Skirt_Mini_01", "#24232A", 0.72, (0.172, 0.132))
+
+
+def make_onepiece_sundress():
+    prefab = "Onepiece_Sundress_01"
+    upper, lower = body_meshes()
+    vq.remove(lower)
+    cloth = mat("Mtl_" + prefab, "#F7C8D8")
+    obj = dress(upper, prefab, lambda c: c.z < 1.2 and arm_along(c) is None, cloth, upper_skin())
+    parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
+    rings = sorted(skirt_rings(0.955, 0.5, (0.1, 0.078), (0.26, 0.23)) + [(0.86, 0.155, 0.114)], key=lambda r: -r[0])
+    dress_skirt = lathe(prefab + "_skirt", rings, 48, cloth, cy=0.004)
+    parts.append((dress_skirt, skirt_weights([v.co for v in dress_skirt.data.vertices], lambda z: 0.2)))
+    for s in (1, -1):
+        strap = tube(prefab + "_strap", [Vector((0.055 * s, -0.07, 1.19)), Vector((0.075 * s, -0.03, 1.235)),
+                                          Vector((0.08 * s, 0.02, 1.235)), Vector((0.06 * s, 0.07, 1.18))], 0.005, 5, cloth)
+        parts.append((strap, fixed_weights(strap.data.vertices, "Chest")))
+    export_skinned("Cloths", prefab, parts)
+
+
+def make_socks_knee():
+    prefab = "Socks_Knee_01"
+    upper, lower = body_meshes()
+    vq.remove(upper)
+    obj = dress(lower, prefab, lambda c: c.z < 0.47, mat("Mtl_" + prefab, "#27304F"), lower_skin(), push=0.002)
+    export_skinned("Cloths", prefab, [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))])
+
+
+def make_shoes_sneaker():
+    prefab = "Shoes_Sneaker_01"
+    upper, lower = body_meshes()
+    vq.remove(upper)
+    obj = keep_faces(lower, lambda c: c.z < 0.095)
+    white = mat("Mtl_" + prefab, "#FFFFFF")
+    dress(obj, prefab, lambda c: True, white, white, push=0.011)
+    obj.data.materials.pop(index=0)
+    for p in obj.data.polygons:
+        p.material_index = 0
+    parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
+    rubber = mat("Mtl_" + prefab + "_Sole", "#D9D4CC")
+    for s in (1, -1):
+        x = 0.068 * s
+        sole = box(prefab + "_sole", (x - 0.04, -0.145, 0.0), (x + 0.04, 0.05, 0.012), rubber)
+        parts.append((sole, fixed_weights(sole.data.vertices, "Foot_" + ("L" if s > 0 else "R"))))
+    export_skinned("Cloths", prefab, parts)
+
+
+def make_necklace_pearl():
+    prefab = "Necklace_Pearl_01"
+    pearl = mat("Mtl_" + prefab, "#F6F1E7")
+    beads = []
+    for i in range(22):
+        t = 2 * math.pi * i / 22
+        p = Vector((0.062 * math.sin(t), -0.052 * math.cos(t) + 0.004, 1.235 - 0.035 * max(0.0, math.cos(t)) ** 2))
+        beads.append(ball(prefab + "_b", p, 0.0065, pearl, 8, 5))
+    obj = join(prefab, beads)
+    export_skinned("Accesary", prefab, [(obj, [[("Chest", 0.7), ("Neck", 0.3)] for _ in obj.data.vertices])])
+
+
+def make_neckkara_sailor():
+    prefab = "NeckKara_Sailor_01"
+    navy = mat("Mtl_" + prefab, "#1F2A5A")
+    red = mat("Mtl_" + prefab + "_Scarf", "#C8283C")
+    n = 40
+    verts = []
+    for k, (grow, dz) in enumerate(((0.0, 0.0), (0.5, -0.02), (1.0, -0.05))):
+        for i in range(n):
+            t = 2 * math.pi * i / n
+            front = max(0.0, -math.cos(t))
+            back = max(0.0, math.cos(t))
+            rx = 0.058 + grow * (0.075 + 0.03 * back)
+            ry = 0.05 + grow * (0.05 + 0.06 * back)
+            z = 1.245 + dz - grow * (0.07 * front ** 3) - 0.012 * back * grow
+            verts.append(Vector((rx * math.sin(t), ry * -math.cos(t) + 0.005, z)))
+    collar = vq.mesh_object(prefab, verts, grid_faces(3, n), None, [navy])
+    scarf = box(prefab + "_knot", (-0.016, -0.128, 1.13), (0.016, -0.11, 1.16), red)
+    obj = join(prefab, [collar, scarf])
+    export_skinned("AttachItem", prefab, [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))])
+
+
+# ---------------------------------------------------------------- head pieces
+def hair_chain_armature(name, root_head, chain, prefix):
+    """An armature for a rigid piece with a spring chain: the static root bone
+    "<prefix>Root" at the origin and the chain bones "<prefix>_01".. below it."""
+    arm = bpy.data.armatures.new(name)
+    obj = bpy.data.objects.new(name, arm)
+    bpy.context.scene.collection.objects.link(obj)
+    bpy.context.view_layer.objects.active = obj
+    bpy.ops.object.mode_set(mode="EDIT")
+    root = arm.edit_bones.new(prefix + "Root")
+    root.head, root.tail = root_head, root_head + Vector((0, 0, 0.05))
+    parent = root
+    names = []
+    for i, (a, b) in enumerate(zip(chain, chain[1:])):
+        eb = arm.edit_bones.new("%s_%02d" % (prefix, i + 1))
+        eb.head, eb.tail = a, b
+        eb.parent = parent
+        eb.use_connect = False
+        parent = eb
+        names.append(eb.name)
+    bpy.ops.object.mode_set(mode="OBJECT")
+    return obj, names
+
+
+def chain_weights(points, chain, names, root, loose):
+    """Points where loose(p) holds follow the nearest chain bone; the rest the root bone."""
+    out = []
+    for p in points:
+        if not loose(p):
+            out.append([(root, 1.0)])
+            continue
+        d = [vq.segment_distance(p, a, b)[0] for a, b in zip(chain, chain[1:])]
+        out.append([(names[d.index(min(d))], 1.0)])
+    return out
+
+
+def rigid_with_chain(prefab, folder, obj, chain, prefix, loose, radius):
+    """A piece at the hair attach point whose loose part swings on a spring
+    chain. The armature, named after the prefab, is the file's root."""
+    names = ["%s_%02d" % (prefix, i + 1) for i in range(len(chain) - 1)]
+    weights = chain_weights([v.co for v in obj.data.vertices], chain, names, prefix + "Root", loose)
+    shift = Matrix.Translation(-vq.HEAD_ORIGIN)
+    obj.data.transform(shift)
+    free_name(prefab)
+    arm, _ = hair_chain_armature(prefab, Vector((0, 0, 0)), [shift @ p for p in chain], prefix)
+    vq.skin_object(obj, arm, weights)
+    arm["components"] = spring_components(prefab, prefix + "Root", radius)
+    finish(folder, prefab, False)
+
+
+def spring_components(prefab, root_bone, radius):
+    return json.dumps([
+        {"type": "PhysicalBoneManager", "boneRoots": [prefab], "solveRate": 60},
+        {"type": "PhysicalBone", "rootBone": prefab + "/" + root_bone, "gravity": [0, -9.8, 0],
+         "stiffness": 60, "airFriction": 2, "energyDecay": 8, "radius": radius, "boneAxis": "y",
+         "rotationLimit": True, "maxRotationAngle": 50, "useGlobalColliders": True},
+    ])
+
+
+def head_cap(name, mat_, hairline, grow=1.09, cols=48, rows=12):
+    """The hair's shell over the skull: for each direction round the head, from
+    the top down to hairline(angle) (elevation in radians, angle 0 at the front)."""
+    verts = []
+    for r in range(rows):
+        for c in range(cols):
+            a = 2 * math.pi * c / cols
+            low = hairline(a)
+            e = math.pi / 2 - (math.pi / 2 - low) * (r + 0.35) / (rows - 0.65)
+            unit = Vector((math.cos(e) * math.sin(a), -math.cos(e) * math.cos(a), math.sin(e)))
+            verts.append(body.head_point(unit, grow))
+    top = len(verts)
+    verts.append(body.head_point(Vector((0, 0, 1)), grow))
+    faces = [(top, (c + 1) % cols, c) for c in range(cols)]
+    faces += [tuple(reversed(f)) for f in grid_faces(rows, cols)]
+    return vq.mesh_object(name, verts, faces, None, [mat_])
+
+
+def hair_material(prefab):
+    p = palette0()
+    c2 = vq.hex_color(p["hair_color2"])
+    return vq.material("Mtl_" + prefab, vq.hex_color(p["hair_color"]), extras={
+        "_Color": list(vq.hex_color(p["hair_color"])), "_Color2": list(c2),
+        "_RimColor": list(vq.hex_color(p["hair_rimColor"])), "_SpecularColor": list(vq.hex_color(p["hair_specularColor"])),
+        "_ASEOutlineColor": [c2[0] * 0.9, c2[1] * 0.9, c2[2] * 0.9, 1.0]})
+
+
+def bangs(prefab, m, n=9):
+    """Locks over the forehead, ending above the brows."""
+    locks = []
+    for i in range(n):
+        a = -0.75 + 1.5 * i / (n - 1)
+        pts, rad = [], []
+        for k in range(6):
+            e = math.radians(62 - k * 7.5)
+            unit = Vector((math.cos(e) * math.sin(a), -math.cos(e) * math.cos(a), math.sin(e)))
+            pts.append(body.head_point(unit, 1.1 + 0.01 * k))
+            rad.append(0.017 * (1 - k / 6) + 0.002)
+        locks.append(tube(prefab + "_lock", pts, rad, 6, m))
+    return locks
+
+
+def make_hair_bun():
+    prefab = "Hair_Bun_01"
+    m = hair_material(prefab)
+    # hairline high at the front and behind the ears: forehead, brows and ears stay clear
+    cap = head_cap(prefab, m, lambda a: math.radians(40 - 55 * (1 - math.cos(a)) / 2) if math.cos(a) > -0.3
+                   else math.radians(-28))
+    bun = ball(prefab + "_bun", Vector((0, 0.1, 1.56)), 0.058, m, 14, 9)
+    obj = join(prefab, [cap, bun])
+    export_rigid("Hair", prefab, [obj], vq.HEAD_ORIGIN)
+    finish("Hair", prefab, False)
+
+
+def make_hair_ponytail():
+    prefab = "Hair_Ponytail_01"
+    m = hair_material(prefab)
+    cap = head_cap(prefab, m, lambda a: math.radians(30 - 70 * (1 - math.cos(a)) / 2))
+    tie = Vector((0, 0.135, 1.48))
+    chain = [tie, tie + Vector((0, 0.05, -0.08)), tie + Vector((0, 0.06, -0.18)), tie + Vector((0, 0.05, -0.28)),
+             tie + Vector((0, 0.04, -0.37))]
+    tail = tube(prefab + "_tail", [chain[0] + (chain[1] - chain[0]) * t for t in (0.0, 0.5)] + chain[1:],
+                [0.03, 0.038, 0.04, 0.034, 0.022, 0.004], 10, m)
+    obj = join(prefab, [cap, tail] + bangs(prefab, m))
+    rigid_with_chain(prefab, "Hair", obj, chain, "Hair_Tail", lambda p: p.y > 0.12 and p.z < 1.5, 0.03)
+
+
+def make_hat_witch():
+    prefab = "Hat_Witch_01"
+    m = mat("Mtl_" + prefab, "#2E2440")
+    band = mat("Mtl_" + prefab + "_Band", "#C9A04A")
+    brim = lathe(prefab + "_brim", [(1.52, 0.3, 0.3), (1.525, 0.2, 0.2), (1.53, 0.135, 0.14)], 40, m, cy=0.01)
+    chain = [Vector((0, 0.01, 1.68)), Vector((0, 0.03, 1.76)), Vector((0, 0.07, 1.83)), Vector((0, 0.12, 1.87))]
+    cone_path = [Vector((0, 0.01, 1.53)), Vector((0, 0.01, 1.6))] + chain
+    cone = tube(prefab + "_cone", cone_path, [0.135, 0.11, 0.085, 0.06, 0.035, 0.004], 20, m)
+    ribbon = lathe(prefab + "_ribbon", [(1.575, 0.118, 0.123), (1.54, 0.131, 0.136)], 40, band, cy=0.01)
+    obj = join(prefab, [brim, cone, ribbon])
+    rigid_with_chain(prefab, "Accesary", obj, chain, "Hat_Tip", lambda p: p.z > 1.68, 0.04)
+
+
+def make_glasses_round():
+    prefab = "Glasses_Round_01"
+    frame = mat("Mtl_" + prefab, "#8A6A3A")
+    lens = vq.material("Mtl_" + prefab + "_Lens", vq.hex_color("#DDEEFF", 0.25))
+    parts = []
+    for s in (1, -1):
+        c = Vector((0.044 * s, -0.142, 1.392))
+        rim = [c + Vector((0.024 * math.cos(2 * math.pi * i / 24), 0, 0.022 * math.sin(2 * math.pi * i / 24))) for i in range(25)]
+        parts.append(tube(prefab + "_rim", rim, 0.0018, 5, frame))
+        disc = [c + Vector((0, 0.001, 0))] + [c + Vector((0.023 * math.cos(2 * math.pi * i / 24), 0.001, 0.021 * math.sin(2 * math.pi * i / 24))) for i in range(24)]
+        parts.append(vq.mesh_object(prefab + "_lens", disc, vq.facing_front(disc, [(0, i + 1, (i + 1) % 24 + 1) for i in range(24)]), None, [lens]))
+        parts.append(tube(prefab + "_temple", [Vector((0.068 * s, -0.138, 1.396)), Vector((0.128 * s, -0.1, 1.4)), Vector((0.132 * s, 0.02, 1.395))], 0.0017, 5, frame))
+    parts.append(tube(prefab + "_bridge", [Vector((-0.02, -0.143, 1.398)), Vector((0, -0.147, 1.404)), Vector((0.02, -0.143, 1.398))], 0.0016, 5, frame))
+    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_ORIGIN)
+    finish("Accesary", prefab, False)
+
+
+def make_earring_pearl():
+    prefab = "Earring_Pearl_01"
+    pearl = mat("Mtl_" + prefab, "#F6F1E7")
+    parts = [ball(prefab + "_p", Vector((0.128 * s, 0.006, 1.372)), 0.006, pearl) for s in (1, -1)]
+    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_ORIGIN)
+    finish("Accesary", prefab, False)
+
+
+def bracelet(prefab, side, colour):
+    wrist = vq.BONE_INDEX["Hand_" + side][2]
+    s = 1 if side == "L" else -1
+    d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
+    u = d.cross(Vector((0, 1, 0))).normalized()
+    w = Vector((0, 1, 0))
+    centre = wrist - d * 0.012
+    path = [centre + (u * math.cos(2 * math.pi * i / 24) * 0.026 + w * math.sin(2 * math.pi * i / 24) * 0.023) for i in range(25)]
+    obj = tube(prefab, path, 0.0035, 6, mat("Mtl_" + prefab, colour))
+    export_rigid("Accesary", prefab, [obj], wrist)
+    finish("Accesary", prefab, False)
+
+
+def make_bracelets():
+    bracelet("BraceletLeft_Bangle_01", "L", "#D8B04C")
+    vq.reset_scene()
+    bracelet("BraceletRight_Bangle_01", "R", "#C9CDD3")
+
+
+# ---------------------------------------------------------------- backgrounds
+def make_bg_studio():
+    prefab = "BG_Studio_01"
+    # a cyclorama: the floor curving up into the back wall, shaded pastel top to bottom
+    verts, cols = [], 24
+    profile = [(y, 0.0) for y in (-4.0, -2.0, 0.0, 1.0)] + \
+              [(1.0 + 1.2 * math.sin(a), 1.2 - 1.2 * math.cos(a)) for a in (0.4, 0.8, 1.2, math.pi / 2)] + [(2.2, 3.0), (2.2, 6.0)]
+    for y, z in profile:
+        for c in range(cols):
+            verts.append(Vector((-5 + 10 * c / (cols - 1), y, z)))
+    obj = vq.mesh_object(prefab, verts, grid_faces(len(profile), cols, closed=False), None, [])
+    colours = vq.Canvas(4, height=64)
+    colours.img[:, :] = (1.0, 1.0, 1.0, 1.0)
+    top, bottom = vq.hex_color("#F9E4EE"), vq.hex_color("#FFF6EC")
+    t = colours.v[..., None]
+    colours.img[..., :3] = [bottom[:3]] * (1 - t) + [top[:3]] * t
+    tex_path = os.path.join("/tmp", prefab + "_grad.png")
+    colours.save(tex_path)
+    obj.data.materials.append(vq.material("Mtl_" + prefab, (1, 1, 1, 1), tex_path))
+    layer = obj.data.uv_layers.new(name="UVMap")
+    for poly in obj.data.polygons:
+        for li in poly.loop_indices:
+            v = obj.data.vertices[obj.data.loops[li].vertex_index].co
+            layer.data[li].uv = (0.5, min(1.0, max(0.0, (v.z + max(0.0, -v.y) * 0.1) / 6.0)))
+    export_rigid("Background", prefab, [obj], Vector((0, 0, 0)))
+    finish("Background", prefab, False)
+
+
+def make_bg_room():
+    prefab = "BG_Room_01"
+    floor = mat("Mtl_" + prefab + "_Floor", "#C89F7A")
+    wall = mat("Mtl_" + prefab + "_Wall", "#F4E7DA")
+    bed = mat("Mtl_" + prefab + "_Bed", "#9EB7E5")
+    sheet = mat("Mtl_" + prefab + "_Sheet", "#FFFFFF")
+    glass = mat("Mtl_" + prefab + "_Window", "#BFE3F5")
+    parts = [box(prefab + "_floor", (-4, -4, -0.02), (4, 2.5, 0.0), floor),
+             box(prefab + "_back", (-4, 2.5, 0), (4, 2.6, 3.2), wall),
+             box(prefab + "_side", (-2.6, -4, 0), (-2.5, 2.5, 3.2), wall),
+             box(prefab + "_bed", (0.6, 1.0, 0.0), (2.2, 2.5, 0.45), bed),
+             box(prefab + "_sheet", (0.62, 1.6, 0.45), (2.18, 2.48, 0.52), sheet),
+             box(prefab + "_pillow", (1.0, 2.1, 0.52), (1.8, 2.45, 0.62), sheet),
+             box(prefab + "_window", (-1.6, 2.48, 1.1), (-0.4, 2.5, 2.3), glass)]
+    export_rigid("Background", prefab, [join(prefab, parts)], Vector((0, 0, 0)))
+    finish("Background", prefab, False)
+
+
+# ---------------------------------------------------------------- textures
+def make_underwear():
+    body.upper_body_texture(os.path.join(ITEM, "Underwear", "Tex_Underwear_Basic_01.png"))
+
+
+ITEMS = {
+    "Skirt_Basic_01": make_skirt_basic, "Hair_Bun_01": make_hair_bun, "BG_Studio_01": make_bg_studio,
+    "BG_Room_01": make_bg_room, "Tex_Underwear_Basic_01": make_underwear,
+    "Hair_Ponytail_01": make_hair_ponytail, "Hat_Witch_01": make_hat_witch,
+    "Top_Tshirt_01": make_top_tshirt, "Top_Sailor_01": make_top_sailor, "NeckKara_Sailor_01": make_neckkara_sailor,
+    "Top_Turtleneck_01": make_top_turtleneck, "Onepiece_Sundress_01": make_onepiece_sundress,
+    "Skirt_Mini_01": make_skirt_mini, "Socks_Knee_01": make_socks_knee, "Shoes_Sneaker_01": make_shoes_sneaker,
+    "Glasses_Round_01": make_glasses_round, "Earring_Pearl_01": make_earring_pearl,
+    "Necklace_Pearl_01": make_necklace_pearl, "Bracelets": make_bracelets,
+}
+
+
+def main():
+    wanted = vq.script_args() or list(ITEMS)
+    for name in wanted:
+        vq.reset_scene()
+        ITEMS[name]()
+
+
+if __name__ == "__main__":
+    main()
