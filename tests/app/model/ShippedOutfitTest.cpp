@@ -1,0 +1,129 @@
+// The shipped character in the room scene, dressed as a first run dresses it
+// and then in a full outfit: nothing logs an error, the spring bones of the
+// ponytail move, and the pictures show the change. The pictures are kept in
+// the build folder (snapshots/) for a person to look at.
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/core/AppComponents.h"
+#include "app/core/AppServices.h"
+#include "app/model/ModelHandler.h"
+#include "app/persistence/SaveData.h"
+#include "app/styledb/StyleDB.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Snapshot.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "support/FakeDeviceInfo.h"
+#include "support/FakeNetworkReachability.h"
+#include "support/FakePreferenceStore.h"
+#include "support/FakeSaveGameSerializer.h"
+
+namespace {
+
+using vestiqora::ModelHandler;
+
+class ShippedOutfit : public ::testing::Test {
+protected:
+    ShippedOutfit() : store(VQ_CONTENT_DIR), host(store, clock) {
+        vestiqora::RegisterAppComponents(host.Registry(), services);
+        vestiqora::StyleDB::UnloadDB();
+        vestiqora::StyleDB::LoadDB(store);
+        host.GetTime().targetFrameRate = 30;
+    }
+    ~ShippedOutfit() override { vestiqora::StyleDB::UnloadDB(); }
+
+    // The first run: the default outfit from the save context, then the
+    // model's defaults for the positions left empty.
+    ModelHandler& DressForFirstRun() {
+        EXPECT_TRUE(host.Scenes().LoadScene("RoomScene"));
+        save = &host.CreateObject("Persistence").AddComponent<vestiqora::SaveData>(saveGames, preferences,
+                                                                                   reachability);
+        save->LoadAccount();
+        save->Load(vestiqora::SaveData::kSaveFileName);
+        auto* model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));
+        auto& handler = *model->GetComponent<ModelHandler>();
+        host.RunFrame();
+        for (int pos = 0; pos < 40; ++pos)
+            if (const auto* state = save->GetItemState(pos); state && state->equipItemID != -1)
+                handler.AttachItem(state->equipItemID, state->equipItemType);
+        handler.SetDefaultItem();
+        host.RunFrames(3);
+        return handler;
+    }
+
+    testsupport::FakeDeviceInfo device;
+    testsupport::FakeSaveGameSerializer saveGames;
+    testsupport::FakePreferenceStore preferences;
+    testsupport::FakeNetworkReachability reachability;
+    vestiqora::AppServices services{device, saveGames, preferences, reachability};
+    engine::ResourceStore store;
+    engine::SimulatedClock clock;
+    engine::Host host;
+    vestiqora::SaveData* save = nullptr;
+};
+
+// Mean absolute difference of two pictures of the same size, 0..255.
+double Difference(const engine::RgbImage& a, const engine::RgbImage& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+    return a.rgb.empty() ? 0 : sum / double(a.rgb.size());
+}
+
+TEST_F(ShippedOutfit, FirstRunAndFullOutfitDressWithoutErrorsAndLookDifferent) {
+    engine::LogCapture log;
+    auto& handler = DressForFirstRun();
+    for (const auto& error : log.Texts(engine::LogLevel::Error))
+        EXPECT_EQ(error.rfind("make default save file", 0), 0u) << error;
+    ASSERT_TRUE(handler.currentHair());  // the default hair fills the empty position
+    ASSERT_TRUE(handler.currentMiddleCloth());
+
+    auto renderer = engine::Renderer::CreateOffscreen(host);
+    if (!renderer) GTEST_SKIP() << "no off-screen GL context on this machine";
+    renderer->SetScreenSize(270, 480);
+    auto* camera = engine::Camera::Main(host);
+    ASSERT_NE(camera, nullptr);
+    const auto folder = std::filesystem::current_path() / "snapshots";
+    std::filesystem::create_directories(folder);
+    host.RunFrame();
+    EXPECT_EQ(engine::Snapshot::Write(*camera, folder / "first-run-outfit.png"), "");
+    const auto firstRun = renderer->ReadPixels(*camera);
+
+    log.Clear();
+    for (auto [id, type] : {std::pair{32, "hair"}, {102, "shirts"}, {109, "hat"}, {0, "bg"}, {252, "socks"}})
+        handler.AttachItem(id, type);
+    host.RunFrames(3);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+    EXPECT_EQ(engine::Snapshot::Write(*camera, folder / "full-outfit.png"), "");
+    const auto full = renderer->ReadPixels(*camera);
+    ASSERT_EQ(full.rgb.size(), firstRun.rgb.size());
+    EXPECT_GT(Difference(firstRun, full), 8.0) << "the outfit change should show";
+}
+
+TEST_F(ShippedOutfit, ThePonytailsSpringBonesSwayAndSettle) {
+    auto& handler = DressForFirstRun();
+    handler.AttachItem(32, "hair");
+    host.RunFrame();
+    auto* tail = handler.currentHair()->FindInChildren("Hair_Tail_04");
+    ASSERT_NE(tail, nullptr);
+    auto& body = handler.baseBody->GetTransform();
+    // Where the tip hangs, seen from the model (which keeps playing its idle).
+    auto hanging = [&] { return body.InverseTransformPoint(tail->GetTransform().Position()); };
+    host.RunFrames(60);
+    const glm::vec3 rest = hanging();
+    // Turn the model sharply: the tail lags behind, then hangs as before.
+    body.SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+    host.RunFrames(2);
+    EXPECT_GT(glm::distance(rest, hanging()), 0.02f) << "the tail should lag when the model turns";
+    host.RunFrames(150);
+    EXPECT_LT(glm::distance(rest, hanging()), 0.02f) << "and hang as before once it has settled";
+}
+
+}  // namespace
