@@ -20,10 +20,7 @@
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "support/FakeDeviceInfo.h"
-#include "support/FakeNetworkReachability.h"
-#include "support/FakePreferenceStore.h"
-#include "support/FakeSaveGameSerializer.h"
+#include "support/FakeServices.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -98,11 +95,11 @@ protected:
     }
 
     TempDir content;
-    FakeDeviceInfo device;
-    FakeSaveGameSerializer saveGames;
-    FakePreferenceStore preferences;
-    FakeNetworkReachability reachability;
-    vestiqora::AppServices services{device, saveGames, preferences, reachability};
+    FakeServices fakes;
+    FakeDeviceInfo& device = fakes.device;
+    FakeSaveGameSerializer& saveGames = fakes.saveGames;
+    FakePreferenceStore& preferences = fakes.preferences;
+    vestiqora::AppServices& services = fakes.services;
     engine::ResourceStore store;
     engine::SimulatedClock clock;
     std::unique_ptr<engine::Host> host;

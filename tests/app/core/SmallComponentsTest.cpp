@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -62,11 +63,8 @@ protected:
     ShippedMainScene() : store(VQ_CONTENT_DIR) { vestiqora::StyleDB::UnloadDB(); }
     ~ShippedMainScene() override { vestiqora::StyleDB::UnloadDB(); }
 
-    testsupport::FakeDeviceInfo device;
-    testsupport::FakeSaveGameSerializer saveGames;
-    testsupport::FakePreferenceStore preferences;
-    testsupport::FakeNetworkReachability reachability;
-    vestiqora::AppServices services{device, saveGames, preferences, reachability};
+    testsupport::FakeServices fakes;
+    vestiqora::AppServices& services = fakes.services;
     engine::ResourceStore store;
     engine::SimulatedClock clock;
 };

@@ -13,19 +13,13 @@
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
-#include "support/FakeDeviceInfo.h"
-#include "support/FakeNetworkReachability.h"
-#include "support/FakePreferenceStore.h"
-#include "support/FakeSaveGameSerializer.h"
+#include "support/FakeServices.h"
 
 namespace {
 
 TEST(ShippedCharacter, TemplateSuppliesEveryModelReference) {
-    testsupport::FakeDeviceInfo device;
-    testsupport::FakeSaveGameSerializer saveGames;
-    testsupport::FakePreferenceStore preferences;
-    testsupport::FakeNetworkReachability reachability;
-    vestiqora::AppServices services{device, saveGames, preferences, reachability};
+    testsupport::FakeServices fakes;
+    vestiqora::AppServices& services = fakes.services;
     engine::ResourceStore store(VQ_CONTENT_DIR);
     engine::SimulatedClock clock;
     engine::Host host(store, clock);

@@ -21,10 +21,7 @@
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "support/FakeDeviceInfo.h"
-#include "support/FakeNetworkReachability.h"
-#include "support/FakePreferenceStore.h"
-#include "support/FakeSaveGameSerializer.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -44,8 +41,8 @@ protected:
     // model's defaults for the positions left empty.
     ModelHandler& DressForFirstRun() {
         EXPECT_TRUE(host.Scenes().LoadScene("RoomScene"));
-        save = &host.CreateObject("Persistence").AddComponent<vestiqora::SaveData>(saveGames, preferences,
-                                                                                   reachability);
+        save = &host.CreateObject("Persistence").AddComponent<vestiqora::SaveData>(fakes.saveGames, fakes.preferences,
+                                                                                   fakes.reachability);
         save->LoadAccount();
         save->Load(vestiqora::SaveData::kSaveFileName);
         auto* model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));
@@ -59,11 +56,8 @@ protected:
         return handler;
     }
 
-    testsupport::FakeDeviceInfo device;
-    testsupport::FakeSaveGameSerializer saveGames;
-    testsupport::FakePreferenceStore preferences;
-    testsupport::FakeNetworkReachability reachability;
-    vestiqora::AppServices services{device, saveGames, preferences, reachability};
+    testsupport::FakeServices fakes;
+    vestiqora::AppServices& services = fakes.services;
     engine::ResourceStore store;
     engine::SimulatedClock clock;
     engine::Host host;
