@@ -2,6 +2,7 @@
 
 #include "app/core/AppComponents.h"
 #include "app/core/GameContext.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Snapshot.h"
 #include "engine/runtime/Logger.h"
@@ -47,6 +48,9 @@ Runner::Runner(const RunnerOptions& options)
         clock = std::make_unique<engine::SteadyClock>();
     else
         clock = std::make_unique<engine::SimulatedClock>();
+    // Headless runs stay silent, so they repeat the same way on any machine.
+    audio = options.headless ? std::make_unique<engine::SilentAudioDevice>(*clock) : engine::AudioDevice::Open(*clock);
+    audioScope.emplace(*audio);
     host = std::make_unique<engine::Host>(resources, *clock);
     // Without the wall clock, runs are reproducible frame by frame.
     host->SetLockstep(!options.realtime);

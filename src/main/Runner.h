@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/AppServices.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
@@ -63,6 +64,9 @@ private:
     AppServices services;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Clock> clock;
+    // Sounds need their device before the first scene's sources wake up.
+    std::unique_ptr<engine::AudioDevice> audio;
+    std::optional<engine::AudioDevice::Scope> audioScope;
     std::unique_ptr<engine::Host> host;
     std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
 };

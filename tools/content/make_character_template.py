@@ -2,7 +2,7 @@
 """Writes content/Character/Girl 01.json: the character template the app
 creates. It wraps the exported body model (Character/Girl01_Body.glb) and adds
 the model's components: the ModelHandler with its references, the
-ColorChanger, the two look-at solvers and the body colliders of the spring
+ColorChanger, the orbit camera's CameraControl, the two look-at solvers and the body colliders of the spring
 bones. Deterministic; run from anywhere."""
 import json
 import pathlib
@@ -47,7 +47,7 @@ def look_at(name, head=None):
 template = {
     "name": ROOT,
     "template": "Character/Girl01_Body",
-    "components": [handler, {"type": "ColorChanger"}],
+    "components": [handler, {"type": "ColorChanger"}, {"type": "CameraControl"}],
     "children": [look_at("LookAtHead", HEAD), look_at("LookAtOuterNeck")],
 }
 

@@ -141,6 +141,12 @@ refs = {
 context = {"type": "GameContext", **refs,
            "uiAtlas": "UI/uiAtlas", "iconAtlas": "UI/iconAtlas", "iconAtlas2": "UI/iconAtlas2"}
 user_info = {"type": "UserInfo", "coinText": "GameContext/InGameCanvas/CoinPanel/CoinText"}
+# The context's sounds, in the order the app indexes them: music, select, get item.
+sounds = [
+    {"type": "AudioSource", "clip": "Sound/bgm_loop", "loop": True, "playOnAwake": False, "volume": 0.6},
+    {"type": "AudioSource", "clip": "Sound/select", "playOnAwake": False},
+    {"type": "AudioSource", "clip": "Sound/get_item", "playOnAwake": False},
+]
 
 # The title's camera only clears the screen behind the UI; it goes with the
 # first scene when the room scene is loaded, whose camera then takes over.
@@ -148,7 +154,7 @@ title_camera = node("Title Camera", components=[{"type": "Camera", "clearColor":
 title_camera["tag"] = "MainCamera"
 
 main_scene = {"objects": [node("GameContext", title_canvas, in_game_canvas, templates,
-                               components=[context, user_info]), title_camera]}
+                               components=[context, user_info, *sounds]), title_camera]}
 # The room: the main camera under its orbiter (the orbit camera turns the
 # orbiter), the background anchor, a key light from the front left above, and
 # a gentle wind for the spring bones. The model faces +Z; the camera looks

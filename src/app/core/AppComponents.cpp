@@ -1,5 +1,7 @@
 #include "app/core/AppComponents.h"
 
+#include "app/camera/CameraControl.h"
+#include "app/camera/CameraZoom.h"
 #include "app/core/ButtonGroupImage.h"
 #include "app/core/ButtonToggleController.h"
 #include "app/core/GameContext.h"
@@ -30,6 +32,8 @@ void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& ser
     registry.Register<StringSetHelper>("StringSetHelper");
     registry.Register<UserInfo>("UserInfo");
     registry.Register<ModelHandler>("ModelHandler");
+    registry.Register<CameraControl>("CameraControl");
+    registry.Register<CameraZoom>("CameraZoom");
     registry.Register("ColorChanger", [](engine::LayoutReader&) { return std::make_unique<ColorChanger>(); });
     registry.Register<PhysicalBoneManager>("PhysicalBoneManager");
     registry.Register<PhysicalBone>("PhysicalBone");

@@ -10,6 +10,7 @@
 #include "app/persistence/UserInfo.h"
 #include "app/screens/Title.h"
 #include "app/styledb/StyleDB.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
@@ -90,6 +91,10 @@ void Show(const GameContext::Ref& object, bool isShow) {
     if (object) object->SetActive(isShow);
 }
 
+void SetLabel(const GameContext::Ref& object, std::string text) {
+    if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->SetText(std::move(text));
+}
+
 }  // namespace
 
 GameContext::GameContext(AppServices& appServices) : services(appServices) {}
@@ -121,6 +126,7 @@ void GameContext::RegisterScreens() {
 void GameContext::Start() {
     auto& host = GetHost();
     host.DontDestroyOnLoad(GetGameObject());
+    for (auto* source : GetGameObject().GetComponents<engine::AudioSource>()) audioSources.emplace_back(source);
     stateManager = std::make_unique<QuorinBase::StateManager<GameContext>>(*this);
     RegisterScreens();
     InitLocaleBySystemSetting();
@@ -195,6 +201,29 @@ void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
     targetModel = host.Instantiate(*model);
     modelHandler = targetModel->GetComponent<ModelHandler>();
     if (!modelHandler) Logger::LogError(std::string("AfterLoadPlayScene: ") + std::string(kModelTemplate) + " has no ModelHandler");
+    SetCameraByDB(0);
+    currentCameraIndex = 0;
+    SetLabel(labelPresetNumber, std::to_string(currentCameraIndex + 1));
+    // The new model's look-at solvers start off, and so does the lock.
+    bOnLookCamera = false;
+    Show(LookCameraToggleImage, false);
+}
+
+void GameContext::SetCameraByDB(int32_t dbIndex) {
+    if (modelHandler) modelHandler->SetCameraPreset(dbIndex);
+}
+
+void GameContext::PresetCameraButtonClicked() {
+    currentCameraIndex += 1;
+    if (currentCameraIndex >= static_cast<int32_t>(StyleDB::CameraSettings().size())) currentCameraIndex = 0;
+    SetCameraByDB(currentCameraIndex);
+    SetLabel(labelPresetNumber, std::to_string(currentCameraIndex + 1));
+}
+
+void GameContext::LookAtLockButtonClicked() {
+    bOnLookCamera = !bOnLookCamera;
+    if (modelHandler) modelHandler->ToggleLookAtCamera(bOnLookCamera);
+    Show(LookCameraToggleImage, bOnLookCamera);
 }
 
 void GameContext::LoadAccountInfo() {

@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class LayoutReader;
 class Scene;
@@ -72,6 +73,11 @@ public:
     // Refreshes the coin display (the UserInfo component on this object).
     void UpdateUserInfoUI();
 
+    // Camera presets and the look-at lock.
+    void SetCameraByDB(int32_t dbIndex);
+    void PresetCameraButtonClicked();
+    void LookAtLockButtonClicked();
+
     // UI helpers.
     void ShowPlayUI(bool isShow);
     void ShowPlayUI_WithCameraMode(bool isShow);
@@ -93,6 +99,8 @@ public:
     engine::Handle<SaveData> save;
     engine::Handle<engine::GameObject> targetModel;
     engine::Handle<ModelHandler> modelHandler;
+    // This object's sounds in component order: SoundCase indexes them.
+    std::vector<engine::Handle<engine::AudioSource>> audioSources;
     int32_t currentCameraIndex = -1;
     bool bOnLookCamera = false;
     bool isWaitAppSetting = false;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "app/camera/CameraControl.h"
 #include "app/model/ColorChanger.h"
 #include "app/model/HtmlColor.h"
 #include "app/model/MaterialLookup.h"
@@ -483,12 +484,15 @@ void ModelHandler::SetDefaultExpression(GameObject* object) {
 void ModelHandler::SetPoseItem(const ItemDB& record) {
     ModelOffsetY_Animation = record.offset_y;
     isSittingMotion = record.index == 5 || record.index == 6;
-    if (baseBody) {
-        const glm::vec3 position = baseBody->GetTransform().Position();
-        const float height = ModelOffsetY_Animation + (isSittingMotion ? ModelOffsetY_CameraMode : 0.0f);
-        baseBody->GetTransform().SetPosition({position.x, height, position.z});
-    }
+    ApplyModelHeight();
     SetAnimation(record.prefab_name);
+}
+
+void ModelHandler::ApplyModelHeight() {
+    if (!baseBody) return;
+    const glm::vec3 position = baseBody->GetTransform().Position();
+    const float height = ModelOffsetY_Animation + (isSittingMotion ? ModelOffsetY_CameraMode : 0.0f);
+    baseBody->GetTransform().SetPosition({position.x, height, position.z});
 }
 
 void ModelHandler::SetAnimation(std::string_view stateName) {
@@ -535,6 +539,76 @@ void ModelHandler::ApplyHairPalette(const PaletteDB& palette) {
 }
 
 ColorChanger* ModelHandler::Colors() const { return GetComponent<ColorChanger>(); }
+
+// Camera framing.
+
+CameraControl* ModelHandler::CameraController() const { return GetComponent<CameraControl>(); }
+
+void ModelHandler::SetCameraPreset(int32_t index, bool resetUserSetting) {
+    const auto& presets = StyleDB::CameraSettings();
+    const auto it = std::ranges::find(presets, index, &CameraDB::index);
+    if (it == presets.end()) {
+        curSelectedCameraPreset.reset();
+        return;
+    }
+    curSelectedCameraPreset = *it;
+    const CameraDB& preset = *it;
+    const bool hidden = isHideMainMenu;
+    const glm::vec3 offset = hidden ? glm::vec3(preset.pos_x2, preset.pos_y2, preset.pos_z2)
+                                    : glm::vec3(preset.pos_x1, preset.pos_y1, preset.pos_z1);
+    if (auto* camera = CameraController())
+        camera->SetCamera(offset, hidden ? preset.orbiterHeight2_y : preset.orbiterHeight1_y, resetUserSetting);
+    ModelOffsetY_CameraMode = hidden ? preset.modelHeight2_y : preset.modelHeight1_y;
+    ApplyModelHeight();
+}
+
+void ModelHandler::SetCameraPreset(int32_t index) {
+    curSelectedIndexCameraPreset = index;
+    SetCameraPreset(index, true);
+}
+
+void ModelHandler::SetMenuHide(bool bToggle) {
+    isHideMainMenu = bToggle;
+    SetCameraPreset(curSelectedIndexCameraPreset, false);
+}
+
+void ModelHandler::SetScreenShotMode() {
+    if (auto* camera = CameraController()) camera->BackupCamera();
+    prevMenuHide = isHideMainMenu;
+    isHideMainMenu = true;
+    SetCameraPreset(kScreenShotPreset, true);
+}
+
+void ModelHandler::RestoreScreenShotMode() {
+    isHideMainMenu = prevMenuHide;
+    if (auto* camera = CameraController()) camera->RestoreCamera();
+}
+
+void ModelHandler::SetMakeUpMode() {
+    auto* save = SaveData::Instance();
+    const auto equipped = [save](EquipPosition pos) {
+        const ItemState* state = save ? save->GetItemState(ToPos(pos)) : nullptr;
+        return state ? state->equipItemID : -1;
+    };
+    prevHairStyle = equipped(EquipPosition::Hair);
+    prevHat = equipped(EquipPosition::Hat);
+    if (prevHairStyle != -1) {
+        RemoveItem(-1, kHair);
+        AttachItem(kMakeUpHairStyle, kHair);
+    }
+    if (prevHat != -1 && currentHat()) currentHat()->SetActive(false);
+    if (auto* camera = CameraController()) camera->BackupCamera();
+    SetCameraPreset(kMakeUpPreset, true);
+}
+
+void ModelHandler::RestoreMakeUpMode() {
+    if (currentHair()) {
+        RemoveItem(-1, kHair);
+        if (prevHairStyle != -1) AttachItem(prevHairStyle, kHair);
+    }
+    if (currentHat()) currentHat()->SetActive(true);
+    if (auto* camera = CameraController()) camera->RestoreCamera();
+}
 
 // Layout and lifecycle.
 

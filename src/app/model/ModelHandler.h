@@ -5,18 +5,20 @@
 // the ColorChanger on the same object.
 //
 // Sections: scene references; state; item table; items; animation sync;
-// face, pose and look-at; hair and eyebrow colours; layout.
+// face, pose and look-at; hair and eyebrow colours; camera framing; layout.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/persistence/EquipPosition.h"
+#include "app/styledb/CameraDB.h"
 #include "engine/anim/LookAtSolver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -30,6 +32,7 @@ class Texture;
 
 namespace vestiqora {
 
+class CameraControl;
 class ColorChanger;
 class SaveData;
 struct ExpressionDB;
@@ -46,6 +49,10 @@ public:
     static constexpr std::string_view kBlendParameter = "Blend";
     static constexpr float kClothHeadScale = 0.9f;
     static constexpr int32_t kItemSlots = ToPos(EquipPosition::Count);
+    // The hair shown in the make-up framing, so that the face is free.
+    static constexpr int32_t kMakeUpHairStyle = 34;
+    static constexpr int32_t kScreenShotPreset = 0;
+    static constexpr int32_t kMakeUpPreset = 1;
 
     // Scene references, set on the character template.
     Ref baseBody, upperBody, lowerBody, hairTarget, shoeTarget, leftHand, rightHand, baseHead;
@@ -141,6 +148,26 @@ public:
     void SetEyebrowColor(const glm::vec4& color);
     void ApplyHairPalette(const PaletteDB& palette);
 
+    // Camera framing: the presets of StyleDB::CameraSettings(), placed
+    // through the CameraControl on this object, in the framing of the menu
+    // state; seated poses take the preset's model height.
+    bool isHideMainMenu = false;
+    bool prevMenuHide = false;
+    int32_t curSelectedIndexCameraPreset = 0;
+    std::optional<CameraDB> curSelectedCameraPreset;
+    int32_t prevHairStyle = -1;
+    int32_t prevHat = -1;
+    // A preset without a record frames nothing and leaves the model where it is.
+    void SetCameraPreset(int32_t index, bool resetUserSetting);
+    // The user's preset: remembered, then applied with reset.
+    void SetCameraPreset(int32_t index);
+    // Re-frames the user's preset, keeping the user's adjustments.
+    void SetMenuHide(bool bToggle);
+    void SetScreenShotMode();
+    void RestoreScreenShotMode();
+    void SetMakeUpMode();
+    void RestoreMakeUpMode();
+
     // Layout fields: the scene references by field name as paths, the two
     // textures by resource name, "CollidersForPhysics" as a list of paths.
     void Read(engine::LayoutReader& reader);
@@ -165,6 +192,9 @@ private:
     void AttachSavedItemAt(int32_t pos);
     engine::Animator* BodyAnimator() const;
     ColorChanger* Colors() const;
+    CameraControl* CameraController() const;
+    // The body's height: the pose's offset, plus the preset's for seated poses.
+    void ApplyModelHeight();
 
     std::array<Ref, kItemSlots> currentItem;
 };

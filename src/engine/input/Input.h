@@ -1,24 +1,52 @@
-// Per-frame input state. Producers (the window, session scripts, tests)
-// queue events; the host applies them at the start of the next frame.
+// Per-frame input state: the back key, the active touches and the mouse
+// button seen as a touch. Producers (the window, session scripts, tests)
+// queue events; the host applies them at the start of the next frame, and
+// the gesture dispatcher is then fed that frame's touches.
 #pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/GestureDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
 
 namespace engine {
 
 class Input {
 public:
+    // The id the mouse button has when it is seen as a touch.
+    static constexpr int kMouseTouchId = -1;
+
     // The back key (Escape on desktop) was released.
     void QueueBackKeyRelease() { backQueued = true; }
     // True during the one frame after a queued release.
     bool GetBackKeyUp() const { return backUp; }
 
-    void BeginFrame() {
-        backUp = backQueued;
-        backQueued = false;
-    }
+    // Touches, in screen pixels with y up.
+    void QueueTouchDown(int id, glm::vec2 position) { fingers.Queue(TouchSet::EventKind::Down, id, position); }
+    void QueueTouchMove(int id, glm::vec2 position) { fingers.Queue(TouchSet::EventKind::Move, id, position); }
+    void QueueTouchUp(int id, glm::vec2 position) { fingers.Queue(TouchSet::EventKind::Up, id, position); }
+    const std::vector<Touch>& Touches() const { return fingers.Active(); }
+
+    // The primary mouse button, tracked as a touch with id kMouseTouchId
+    // while it is held.
+    void QueueMouseDown(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Down, kMouseTouchId, position); }
+    void QueueMouseMove(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Move, kMouseTouchId, position); }
+    void QueueMouseUp(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Up, kMouseTouchId, position); }
+    const std::vector<Touch>& MouseTouches() const { return mouse.Active(); }
+
+    GestureDispatcher& Gestures() { return gestures; }
+
+    void BeginFrame();
 
 private:
     bool backQueued = false;
     bool backUp = false;
+    TouchSet fingers;
+    TouchSet mouse;
+    GestureDispatcher gestures;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
-// An OpenGL 3.3 core context the renderer draws with: off-screen from EGL
-// today, from a window later. Both give the same pixels for the same scene.
+// An OpenGL 3.3 core context the renderer draws with: off-screen from EGL,
+// or in a window from SDL2. Both give the same pixels for the same scene.
 #pragma once
+
+#include <optional>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -9,6 +13,11 @@ public:
     virtual ~GraphicsContext() = default;
     // Makes the context current on the calling (main) thread.
     virtual void MakeCurrent() = 0;
+    // The window's drawable size in pixels; none off-screen, where the
+    // default framebuffer shows nothing.
+    virtual std::optional<glm::ivec2> WindowSize() const { return std::nullopt; }
+    // Shows what was drawn into the default framebuffer.
+    virtual void SwapBuffers() {}
 };
 
 }  // namespace engine

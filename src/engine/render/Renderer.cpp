@@ -8,6 +8,7 @@
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlTarget.h"
 #include "engine/render/gl/SceneDrawer.h"
+#include "engine/render/sdl/SdlGlContext.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -46,6 +47,14 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(Host& host) {
     return std::make_unique<Renderer>(host, std::move(context));
 }
 
+std::unique_ptr<Renderer> Renderer::CreateForWindow(Host& host, const WindowSettings& settings) {
+    auto context = sdl::SdlGlContext::Create(settings);
+    if (!context) return nullptr;
+    auto renderer = std::make_unique<Renderer>(host, std::move(context));
+    renderer->FollowWindowSize();
+    return renderer;
+}
+
 Renderer::Renderer(Host& owner, std::unique_ptr<GraphicsContext> graphics)
     : host(owner), context(std::move(graphics)) {
     context->MakeCurrent();
@@ -73,12 +82,14 @@ void Renderer::SetScreenSize(int width, int height) {
 }
 
 void Renderer::RenderFrame() {
+    FollowWindowSize();
     PurgeTargets();
     drawer->Purge();
     for (auto* scene : host.Scenes().LoadedScenes())
         for (auto* root : scene->RootObjects())
             for (auto* camera : root->GetComponentsInChildren<Camera>())
                 if (camera->IsActiveAndEnabled()) Render(*camera);
+    ShowInWindow();
 }
 
 void Renderer::Render(Camera& camera) {
@@ -123,6 +134,32 @@ gl::GlTarget& Renderer::TargetFor(const Camera& camera) {
     else
         entry.target->Prepare(screenWidth, screenHeight, screenSamples);
     return *entry.target;
+}
+
+void Renderer::FollowWindowSize() {
+    if (const auto size = context->WindowSize()) SetScreenSize(size->x, size->y);
+}
+
+// The main camera's target has the window's size (FollowWindowSize), so its
+// samples are resolved straight into the window's back buffer. A main
+// camera drawing into a render texture leaves the window cleared.
+void Renderer::ShowInWindow() {
+    if (!context->WindowSize()) return;
+    context->MakeCurrent();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Camera* main = Camera::Main(host);
+    auto it = main && !main->targetTexture ? targets.find(main) : targets.end();
+    if (it != targets.end() && it->second.target->Drawn()) {
+        // Binding for drawing binds the target for reading too.
+        it->second.target->BindForDrawing();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    context->SwapBuffers();
 }
 
 void Renderer::PurgeTargets() {

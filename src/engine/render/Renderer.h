@@ -2,12 +2,14 @@
 // graphics context, the screen size, each camera's multisampled target and
 // the GPU copies of meshes and textures. Once made for a host it draws every
 // active, enabled camera each frame; cameras reach it through Renderer::Of.
+// In a window it also shows the main camera's picture there every frame.
 #pragma once
 
 #include <map>
 #include <memory>
 
 #include "engine/render/RgbImage.h"
+#include "engine/render/sdl/WindowSettings.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -31,6 +33,11 @@ public:
     // Off-screen rendering through EGL; nullptr after logging when no
     // OpenGL context can be made.
     static std::unique_ptr<Renderer> CreateOffscreen(Host& host);
+    // Rendering into a new SDL2 window: every frame ends with the main
+    // camera's picture shown there, and the screen size follows the
+    // window's drawable size. nullptr after logging when no window or
+    // context can be made (no display).
+    static std::unique_ptr<Renderer> CreateForWindow(Host& host, const WindowSettings& settings);
 
     // Draws for host until destroyed (the host must outlive it).
     Renderer(Host& host, std::unique_ptr<GraphicsContext> context);
@@ -48,7 +55,8 @@ public:
     // Samples a pixel on the screen (the anti-aliasing quality); 1 for none.
     void SetAntiAliasing(int samples) { screenSamples = samples; }
 
-    // Every active, enabled camera of the loaded scenes, in scene order.
+    // Every active, enabled camera of the loaded scenes, in scene order;
+    // then, in a window, the main camera's picture is shown.
     void RenderFrame();
     void Render(Camera& camera);
     // RGB rows top to bottom; empty when the camera has not drawn yet.
@@ -62,6 +70,8 @@ private:
 
     gl::GlTarget& TargetFor(const Camera& camera);
     void PurgeTargets();
+    void FollowWindowSize();
+    void ShowInWindow();
 
     Host& host;
     std::unique_ptr<GraphicsContext> context;

@@ -1,6 +1,7 @@
 #include "engine/scene/EngineComponents.h"
 
 #include "engine/anim/LookAtSolver.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/WindSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -23,6 +24,7 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Light>("Light");
     registry.Register<LookAtSolver>("LookAtSolver");
     registry.Register<WindSource>("WindSource");
+    registry.Register<AudioSource>("AudioSource");
     host.Resources().AddTemplateLoader(".json", [&host](const std::filesystem::path& file, std::string_view) {
         return LayoutBuilder::LoadTemplate(host, file.string());
     });

@@ -4,6 +4,8 @@
 
 #include "app/core/AppFixture.h"
 #include "app/core/ButtonGroupImage.h"
+#include "app/model/ModelHandler.h"
+#include "engine/anim/LookAtSolver.h"
 #include "app/styledb/StringSetHelper.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -87,6 +89,48 @@ TEST_F(ShippedMainScene, LoadsWithoutErrorsAndResolvesEveryReference) {
         EXPECT_NE(context->uiAtlas->GetSprite(sprite), nullptr) << sprite;
     EXPECT_EQ(context->GetStateManager()->GetCurrentState()->stateName, "Title");
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+}
+
+}  // namespace
+
+namespace {
+
+// The room scene with the shipped character: the preset button cycles the
+// presets and the lock switches both look-at solvers.
+TEST_F(ShippedMainScene, PresetButtonWrapsAndTheLookAtLockSwitchesTheSolvers) {
+    engine::Host host(store, clock);
+    vestiqora::RegisterAppComponents(host.Registry(), services);
+    host.SetLockstep(true);
+    ASSERT_TRUE(host.Scenes().LoadScene("MainScene"));
+    host.RunFrame();
+    auto* context = host.Find("GameContext")->GetComponent<vestiqora::GameContext>();
+    context->ChangScene("RoomScene");
+    host.RunFrames(4);
+    ASSERT_TRUE(context->modelHandler) << "the room scene should have loaded with its model";
+    EXPECT_EQ(context->currentCameraIndex, 0);
+    auto label = [&] { return context->labelPresetNumber->GetComponent<engine::Text>()->GetText(); };
+    EXPECT_EQ(label(), "1");
+
+    const auto presets = vestiqora::StyleDB::CameraSettings().size();
+    ASSERT_GE(presets, 3u);
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < presets; ++i) {
+        context->PresetCameraButtonClicked();
+        seen.push_back(label());
+    }
+    EXPECT_EQ(seen.back(), "1") << "the last press wraps to the first preset";
+    EXPECT_EQ(seen.front(), "2");
+    EXPECT_EQ(context->modelHandler->curSelectedIndexCameraPreset, 0);
+
+    auto& handler = *context->modelHandler;
+    context->LookAtLockButtonClicked();
+    EXPECT_TRUE(handler.lookAtHead->Enabled());
+    EXPECT_TRUE(handler.lookAtOuterNeck->Enabled());
+    EXPECT_TRUE(context->LookCameraToggleImage->ActiveSelf());
+    context->LookAtLockButtonClicked();
+    EXPECT_FALSE(handler.lookAtHead->Enabled());
+    EXPECT_FALSE(handler.lookAtOuterNeck->Enabled());
+    EXPECT_FALSE(context->LookCameraToggleImage->ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// An SDL2 window and the desktop OpenGL 3.3 core context that draws into it
+// (double buffered, with depth and stencil); owns both and SDL's video
+// subsystem reference.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/sdl/WindowSettings.h"
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+class SdlGlContext final : public GraphicsContext {
+public:
+    // nullptr after logging SDL's reason when there is no display or no
+    // 3.3 core context.
+    static std::unique_ptr<SdlGlContext> Create(const WindowSettings& settings);
+
+    ~SdlGlContext() override;
+    SdlGlContext(const SdlGlContext&) = delete;
+    SdlGlContext& operator=(const SdlGlContext&) = delete;
+
+    void MakeCurrent() override;
+    std::optional<glm::ivec2> WindowSize() const override;
+    void SwapBuffers() override;
+
+private:
+    // SDL_GLContext is an opaque pointer; keeping it as one keeps SDL's
+    // headers out of the engine's.
+    SdlGlContext(SDL_Window* window, void* context) : window(window), context(context) {}
+
+    SDL_Window* window;
+    void* context;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,264 @@
+// The orbit camera on positions and accumulators: drags, the vertical limit,
+// the pan band, pinches shortened at the distance limits or dropped, preset
+// framing with and without reset, and the one snapshot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/camera/CameraFixture.h"
+
+namespace cameratest {
+namespace {
+
+using engine::GestureState;
+
+constexpr float kDeg = 3.14159265f / 180.0f;
+
+// The camera's elevation above the target, degrees.
+float Elevation(const glm::vec3& camera, const glm::vec3& target) {
+    const glm::vec3 d = camera - target;
+    return std::asin(d.y / glm::length(d)) / kDeg;
+}
+
+TEST_F(CameraFixture, StartingMakesTheRecognizersAndTheOrbitTarget) {
+    auto* drag = control->DragGesture();
+    auto* pan = control->PanGesture();
+    auto* scale = control->ScaleGesture();
+    ASSERT_TRUE(drag && pan && scale);
+    EXPECT_EQ(drag->MinimumNumberOfTouchesToTrack, 1);
+    EXPECT_EQ(drag->MaximumNumberOfTouchesToTrack, 1);
+    EXPECT_EQ(pan->MinimumNumberOfTouchesToTrack, 2);
+    EXPECT_EQ(pan->MaximumNumberOfTouchesToTrack, 3);
+    EXPECT_EQ(scale->MinimumNumberOfTouchesToTrack, 2);
+    EXPECT_EQ(scale->MaximumNumberOfTouchesToTrack, 2);
+    EXPECT_EQ(scale->ZoomSpeed, 3.0f);
+    auto& dispatcher = host.GetInput().Gestures();
+    EXPECT_TRUE(dispatcher.HasGesture(drag) && dispatcher.HasGesture(pan) && dispatcher.HasGesture(scale));
+    EXPECT_TRUE(dispatcher.TreatMousePointerAsFinger);
+
+    EXPECT_TRUE(control->isInitDone);
+    EXPECT_EQ(control->Orbiter.Get(), orbiter);
+    ASSERT_TRUE(control->OrbitTarget);
+    EXPECT_EQ(control->OrbitTarget->Name(), "cameraOrbitTarget");
+    EXPECT_EQ(host.Find("cameraOrbitTarget"), control->OrbitTarget.Get());
+    ExpectNear(TargetPosition(), {0.0f, 4.5f, 0.0f});
+}
+
+TEST_F(CameraFixture, SetCameraPlacesTheCameraAtTheOffsetLookingAtTheTarget) {
+    control->SetCamera({0.0f, -0.25f, -6.4f}, 0.45f, true);
+    ExpectNear(TargetPosition(), {0.0f, 0.45f, 0.0f});
+    ExpectNear(CameraPosition(), {0.0f, 0.7f, 6.4f});
+    ExpectNear(LookDirection(), glm::normalize(TargetPosition() - CameraPosition()));
+    ExpectNear(camera->GetTransform().Rotation() * glm::vec3(1, 0, 0), {1.0f, 0.0f, 0.0f});
+}
+
+TEST_F(CameraFixture, DraggingOneFinger100PixelsRightOrbits50DegreesToTheCamerasLeft) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    Drag({100.0f, 0.0f});
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 50.0f);
+    ExpectNear(CameraPosition(), {-6.0f * std::sin(50 * kDeg), 1.0f, 6.0f * std::cos(50 * kDeg)});
+    ExpectNear(LookDirection(), glm::normalize(TargetPosition() - CameraPosition()));
+
+    // There is no horizontal limit: the accumulator just grows.
+    Drag({800.0f, 0.0f});
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 450.0f);
+}
+
+TEST_F(CameraFixture, AVerticalDragEndsOnTheLimit) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    Drag({0.0f, -72.0f});  // downward: the camera rises 18 degrees
+    EXPECT_NEAR(control->UserRotateY_Accum, 18.0f, 1e-4f);
+    EXPECT_NEAR(Elevation(CameraPosition(), TargetPosition()), 18.0f, 1e-3f);
+
+    Drag({0.0f, -20.0f}, 1);  // angle 5, only 2 left
+    EXPECT_FLOAT_EQ(control->UserRotateY_Accum, 20.0f);
+    EXPECT_NEAR(Elevation(CameraPosition(), TargetPosition()), 20.0f, 1e-3f);
+    EXPECT_NEAR(Distance(), 6.0f, 1e-4f);
+
+    Drag({0.0f, 400.0f});  // far upward: down to the lower limit
+    EXPECT_FLOAT_EQ(control->UserRotateY_Accum, -20.0f);
+    EXPECT_NEAR(Elevation(CameraPosition(), TargetPosition()), -20.0f, 1e-3f);
+}
+
+TEST_F(CameraFixture, AVerticalDragAfterAHorizontalOneTurnsAboutTheTurnedRightAxis) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    Down(1, {540, 960});
+    host.RunFrame();
+    MoveBy(1, {180, -40});  // 90 degrees round, 10 up in one update
+    host.RunFrame();
+    EXPECT_NEAR(Elevation(CameraPosition(), TargetPosition()), 10.0f, 1e-3f);
+    ExpectNear(CameraPosition(), {-6.0f * std::cos(10 * kDeg), 1.0f + 6.0f * std::sin(10 * kDeg), 0.0f});
+}
+
+TEST_F(CameraFixture, APanEndsOnTheEdgeOfTheBand) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    control->PerformPan(2.4f);
+    const glm::vec3 camera0 = CameraPosition();
+    const glm::vec3 orbiter0 = orbiter->GetTransform().Position();
+    control->PerformPan(0.3f);
+    EXPECT_FLOAT_EQ(control->UserSpanHeight, 2.5f);
+    ExpectNear(TargetPosition(), {0.0f, 3.5f, 0.0f});
+    ExpectNear(orbiter->GetTransform().Position(), orbiter0 + glm::vec3(0, 0.1f, 0));
+    ExpectNear(CameraPosition(), camera0 + glm::vec3(0, 0.1f, 0));
+
+    control->PerformPan(-10.0f);
+    EXPECT_FLOAT_EQ(control->UserSpanHeight, -1.5f);
+    ExpectNear(TargetPosition(), {0.0f, -0.5f, 0.0f});
+}
+
+TEST_F(CameraFixture, ATwoFingerDragPansByPixelsTimesTheFrameDuration) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    Down(1, {400, 900});
+    Down(2, {600, 900});
+    host.RunFrame();
+    MoveBy(1, {0, 100});
+    MoveBy(2, {0, 100});
+    host.RunFrame();
+    // 100 pixels x 0.3 x 1/30 s
+    EXPECT_NEAR(control->UserSpanHeight, 1.0f, 1e-5f);
+    ExpectNear(TargetPosition(), {0.0f, 2.0f, 0.0f});
+    ExpectNear(CameraPosition(), {0.0f, 2.0f, 6.0f});
+    EXPECT_EQ(control->UserRotateX_Accum, 0.0f) << "two fingers do not orbit";
+}
+
+struct PinchCase {
+    const char* name;
+    float startDistance;
+    float spread, spreadTo;  // pixels; zoom speed 3
+    float expectedDistance;
+};
+
+class PinchTest : public CameraFixture, public ::testing::WithParamInterface<PinchCase> {};
+
+TEST_P(PinchTest, EndsAtTheExpectedDistance) {
+    const auto& c = GetParam();
+    control->SetCamera({0.0f, 0.0f, -c.startDistance}, 1.0f, true);
+    Pinch(c.spread, c.spreadTo);
+    EXPECT_NEAR(Distance(), c.expectedDistance, 1e-4f);
+    EXPECT_NEAR(control->UserZoom_Accum, c.expectedDistance, 1e-4f);
+    ExpectNear(glm::normalize(CameraPosition() - TargetPosition()), {0.0f, 0.0f, 1.0f});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pinches, PinchTest,
+    ::testing::Values(
+        // m = 1.2 would move 0.4 closer; shortened to end on zoomMin.
+        PinchCase{"ShortenedAtZoomMin", 5.0f, 200, 210, 4.8f},
+        PinchCase{"Closer", 10.0f, 200, 210, 9.6f},
+        // m = 0.8 moves 0.4 away.
+        PinchCase{"Away", 10.0f, 200, 190, 10.4f},
+        PinchCase{"ShortenedAtZoomMax", 17.9f, 200, 190, 18.0f},
+        // Outside the range, the first step toward it jumps onto the limit.
+        PinchCase{"FromBeyondZoomMaxMovingAway", 20.0f, 200, 190, 18.0f},
+        PinchCase{"FromInsideZoomMinMovingCloser", 1.12f, 200, 210, 4.8f}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CameraFixture, APinchUpdateOutsideTheAcceptedMultipliersIsDroppedWhole) {
+    control->SetCamera({0.0f, 0.0f, -10.0f}, 1.0f, true);
+    const glm::vec3 before = CameraPosition();
+    for (float spreadTo : {300.0f, 320.0f}) {  // m = 3 and m = 3.4
+        Pinch(200, spreadTo);
+        EXPECT_EQ(control->ScaleGesture()->State(), GestureState::Possible);
+        ExpectNear(CameraPosition(), before);
+        EXPECT_EQ(control->UserZoom_Accum, -1.0f);
+    }
+}
+
+TEST_F(CameraFixture, SetCameraWithoutResetKeepsThePinchedDistanceAndTheOrbit) {
+    control->SetCamera({0.0f, 0.0f, -10.0f}, 1.0f, true);
+    Drag({60.0f, 0.0f});  // 30 degrees
+    control->PerformPan(0.5f);
+    // Pinch in to 8: m = 1.5 needs a ratio of 1.125.
+    Pinch(200, 225);
+    ASSERT_NEAR(control->UserZoom_Accum, 9.0f, 1e-4f);
+    Pinch(200, 225);
+    ASSERT_NEAR(control->UserZoom_Accum, 8.0f, 1e-4f);
+
+    control->SetCamera({0.0f, -0.5f, -12.0f}, 2.0f, false);
+    EXPECT_NEAR(Distance(), 8.0f, 1e-4f);
+    ExpectNear(TargetPosition(), {0.0f, 2.5f, 0.0f});
+    // Along the new preset's direction, turned 30 degrees to the camera's left.
+    const glm::vec3 preset = glm::normalize(glm::vec3(0.0f, 0.5f, 12.0f));
+    const glm::vec3 turned = glm::angleAxis(-30 * kDeg, glm::vec3(0, 1, 0)) * preset;
+    ExpectNear(CameraPosition(), TargetPosition() + turned * 8.0f);
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 30.0f);
+
+    control->SetCamera({0.0f, -0.5f, -12.0f}, 2.0f, true);
+    EXPECT_EQ(control->UserRotateX_Accum, 0.0f);
+    EXPECT_EQ(control->UserZoom_Accum, -1.0f);
+    EXPECT_EQ(control->UserSpanHeight, 0.0f);
+    ExpectNear(TargetPosition(), {0.0f, 2.0f, 0.0f});
+    ExpectNear(CameraPosition(), {0.0f, 2.5f, 12.0f});
+}
+
+TEST_F(CameraFixture, RestoreRightAfterBackupLeavesTheCameraWhereItWas) {
+    control->SetCamera({-3.99f, -0.6f, -4.75f}, 0.45f, true);
+    Drag({50.0f, -30.0f});
+    control->PerformPan(0.7f);
+    Pinch(200, 210);
+    const glm::vec3 position = CameraPosition();
+    const glm::quat rotation = camera->GetTransform().Rotation();
+    const glm::vec3 target = TargetPosition();
+
+    control->BackupCamera();
+    control->RestoreCamera();
+    ExpectNear(CameraPosition(), position);
+    ExpectNear(TargetPosition(), target);
+    EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform().Rotation(), rotation)), 1.0f, 1e-5f);
+
+    // A framing in between is undone too.
+    control->BackupCamera();
+    control->SetCamera({0.0f, -0.02f, -0.93f}, 1.4f, true);
+    control->RestoreCamera();
+    ExpectNear(CameraPosition(), position);
+    ExpectNear(TargetPosition(), target);
+}
+
+TEST_F(CameraFixture, ASecondBackupReplacesTheFirst) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    control->BackupCamera();
+    control->SetCamera({0.0f, 0.0f, -3.0f}, 1.5f, true);
+    Drag({40.0f, 0.0f});
+    const glm::vec3 inner = CameraPosition();
+    control->BackupCamera();
+    control->SetCamera({0.0f, 0.0f, -9.0f}, 0.5f, true);
+    control->RestoreCamera();
+    ExpectNear(CameraPosition(), inner);
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 20.0f);
+}
+
+TEST_F(CameraFixture, SetCameraBeforeStartSetsTheOrbitUpOnce) {
+    auto& other = host.CreateObject("Second");
+    auto& early = other.AddComponent<vestiqora::CameraControl>();
+    early.SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    ASSERT_TRUE(early.isInitDone);
+    auto* target = early.OrbitTarget.Get();
+    host.RunFrame();  // starts: no second target
+    EXPECT_EQ(early.OrbitTarget.Get(), target);
+}
+
+TEST_F(CameraFixture, DestroyingTheModelUnregistersItsRecognizersAndTargets) {
+    auto* drag = control->DragGesture();
+    host.Destroy(model);
+    host.RunFrame();
+    EXPECT_FALSE(host.GetInput().Gestures().HasGesture(drag));
+    EXPECT_EQ(host.Find("cameraOrbitTarget"), nullptr);
+    // Touches after that reach no callback of the destroyed control.
+    Drag({100.0f, 0.0f});
+    Pinch(200, 210);
+}
+
+TEST_F(CameraFixture, TuningModePutsTheCameraAtTheTestFramingEveryFrame) {
+    control->bChange = true;
+    control->testOrbitTargetHeight = 2.0f;
+    control->testOrbitPos = {0.0f, -1.0f, -4.0f};
+    host.RunFrame();
+    ExpectNear(TargetPosition(), {0.0f, 2.0f, 0.0f});
+    ExpectNear(CameraPosition(), {0.0f, 3.0f, 4.0f});
+    ExpectNear(LookDirection(), glm::normalize(TargetPosition() - CameraPosition()));
+}
+
+}  // namespace
+}  // namespace cameratest
