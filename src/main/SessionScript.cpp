@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <glm/glm.hpp>
+
 #include "app/core/GameContext.h"
 #include "engine/runtime/Host.h"
 #include "main/Runner.h"
@@ -23,6 +25,40 @@ std::optional<int> ParseCount(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < 0) return std::nullopt;
     return n;
+}
+
+// Whole or decimal numbers separated by blanks; nullopt when one is not a number.
+std::optional<std::vector<float>> ParseNumbers(const std::string& text) {
+    std::vector<float> numbers;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        float value = 0;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// Fingers go down where they start, move to where they end over a few
+// frames as a hand would, and lift: one frame for each step.
+constexpr int kStrokeSteps = 6;
+constexpr float kFingerSpacing = 40.0f;  // pixels between the fingers of a drag
+constexpr float kPinchHalfSpan = 100.0f;  // pixels from the centre to each pinching finger
+
+void Stroke(Runner& runner, const std::vector<glm::vec2>& from, const std::vector<glm::vec2>& to, int steps) {
+    auto& input = runner.GetHost().GetInput();
+    for (std::size_t i = 0; i < from.size(); ++i) input.QueueTouchDown(static_cast<int>(i), from[i]);
+    runner.RunFrames(1);
+    for (int step = 1; step <= steps; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(steps);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            input.QueueTouchMove(static_cast<int>(i), glm::mix(from[i], to[i], t));
+        runner.RunFrames(1);
+    }
+    for (std::size_t i = 0; i < to.size(); ++i) input.QueueTouchUp(static_cast<int>(i), to[i]);
+    runner.RunFrames(1);
 }
 
 }  // namespace
@@ -98,12 +134,43 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         if (found) return {};
         return "expected a log line containing \"" + line.argument + "\", found none since the previous expect-log";
     }
+    if (line.command == "tap-at" || line.command == "drag" || line.command == "pinch")
+        return Touch(line, runner);
     if (line.command == "snapshot") {
         if (line.argument.empty()) return "snapshot needs a file name";
         if (auto failure = runner.Snapshot(line.argument); !failure.empty()) return "snapshot: " + failure;
         return {};
     }
     return "unknown command \"" + line.command + "\"";
+}
+
+std::string SessionScript::Touch(const Line& line, Runner& runner) {
+    const auto numbers = ParseNumbers(line.argument);
+    const std::size_t count = numbers ? numbers->size() : 0;
+    const auto& n = numbers ? *numbers : std::vector<float>{};
+    if (line.command == "tap-at") {
+        if (count != 2) return "tap-at needs X Y, found \"" + line.argument + "\"";
+        Stroke(runner, {{n[0], n[1]}}, {{n[0], n[1]}}, 0);
+        return {};
+    }
+    if (line.command == "drag") {
+        const int fingers = count == 5 ? static_cast<int>(n[4]) : 1;
+        const bool wholeFingers = count != 5 || n[4] == static_cast<float>(fingers);
+        if ((count != 4 && count != 5) || fingers < 1 || fingers > 5 || !wholeFingers)
+            return "drag needs X Y DX DY [FINGERS 1-5], found \"" + line.argument + "\"";
+        std::vector<glm::vec2> from, to;
+        for (int i = 0; i < fingers; ++i) {
+            from.push_back({n[0] + kFingerSpacing * static_cast<float>(i), n[1]});
+            to.push_back(from.back() + glm::vec2(n[2], n[3]));
+        }
+        Stroke(runner, from, to, kStrokeSteps);
+        return {};
+    }
+    if (count != 3 || n[2] <= 0) return "pinch needs X Y FACTOR (FACTOR > 0), found \"" + line.argument + "\"";
+    const glm::vec2 centre{n[0], n[1]};
+    const glm::vec2 half{kPinchHalfSpan, 0.0f};
+    Stroke(runner, {centre - half, centre + half}, {centre - half * n[2], centre + half * n[2]}, kStrokeSteps);
+    return {};
 }
 
 }  // namespace vestiqora

@@ -34,6 +34,8 @@ private:
     SessionScript(std::string name, std::vector<Line> lines);
     // Empty when the line passed, else what was expected and found.
     std::string Execute(const Line& line, Runner& runner);
+    // tap-at, drag and pinch: fingers on the screen, in pixels with y up.
+    std::string Touch(const Line& line, Runner& runner);
 
     std::string name;
     std::vector<Line> lines;

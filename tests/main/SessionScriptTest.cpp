@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/styledb/StyleDB.h"
+#include "engine/input/PanGestureRecognizer.h"
+#include "engine/input/PinchGestureRecognizer.h"
+#include "engine/runtime/Host.h"
 #include "main/Runner.h"
 #include "support/TempDir.h"
 
@@ -123,6 +126,48 @@ TEST_F(SessionScriptTest, TheIosFlavourIgnoresTheBackKey) {
     auto [status, err] = Play("frames 1\nback\nframes 2\nexpect-log Handle Message : BackButton\n");
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("demo.vqs:4:"), std::string::npos) << err;
+}
+
+// Finger commands reach the gesture recognizers as a hand would: the whole
+// drag arrives as pan movement, a pinch as scale.
+TEST_F(SessionScriptTest, DragAndPinchCommandsMoveFingersOverSeveralFrames) {
+    Runner runner(options);
+    ASSERT_TRUE(runner.Start());
+    engine::PanGestureRecognizer pan;
+    float panned = 0;
+    int panFrames = 0;
+    pan.StateUpdated = [&](engine::GestureRecognizer& g) {
+        if (g.State() != engine::GestureState::Executing) return;
+        panned += g.DeltaX();
+        ++panFrames;
+    };
+    engine::PinchGestureRecognizer pinch;
+    pinch.ZoomSpeed = 1.0f;
+    float scale = 1;
+    pinch.StateUpdated = [&](engine::GestureRecognizer& g) {
+        if (g.State() == engine::GestureState::Executing) scale *= static_cast<engine::PinchGestureRecognizer&>(g).ScaleMultiplier();
+    };
+    auto& gestures = runner.GetHost().GetInput().Gestures();
+    gestures.AddGesture(&pan);
+    gestures.AddGesture(&pinch);
+
+    std::ostringstream err;
+    EXPECT_EQ(SessionScript::FromText("touch.vqs", "frames 1\ndrag 300 900 120 0\n").Run(runner, err), 0) << err.str();
+    EXPECT_NEAR(panned, 120.0f, 0.5f);
+    EXPECT_GT(panFrames, 1) << "the drag should be spread over frames";
+    EXPECT_EQ(SessionScript::FromText("touch.vqs", "pinch 540 960 2\n").Run(runner, err), 0) << err.str();
+    EXPECT_NEAR(scale, 2.0f, 0.05f);
+    runner.RunFrames(1);  // lifted fingers are seen as ended for one frame
+    EXPECT_TRUE(runner.GetHost().GetInput().Touches().empty()) << "every finger lifts at the end";
+
+    const char* bad[] = {"drag 1 2 3\n", "drag 1 2 3 4 9\n", "pinch 1 2 0\n", "tap-at x 2\n"};
+    for (const char* text : bad) {
+        std::ostringstream out;
+        EXPECT_EQ(SessionScript::FromText("touch.vqs", text).Run(runner, out), 1) << text;
+        EXPECT_NE(out.str().find("touch.vqs:1: "), std::string::npos) << out.str();
+    }
+    gestures.RemoveGesture(&pan);
+    gestures.RemoveGesture(&pinch);
 }
 
 }  // namespace
