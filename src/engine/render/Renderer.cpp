@@ -153,11 +153,7 @@ void Renderer::ShowInWindow() {
     const Camera* main = Camera::Main(host);
     auto it = main && !main->targetTexture ? targets.find(main) : targets.end();
     if (it != targets.end() && it->second.target->Drawn()) {
-        // Binding for drawing binds the target for reading too.
-        it->second.target->BindForDrawing();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        it->second.target->BlitTo(0, screenWidth, screenHeight);
     }
     context->SwapBuffers();
 }

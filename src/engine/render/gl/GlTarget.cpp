@@ -82,4 +82,12 @@ RgbImage GlTarget::Read() const {
     return image;
 }
 
+void GlTarget::BlitTo(unsigned framebuffer, int toWidth, int toHeight) const {
+    // From the single-sampled copy, so the window's pixel format need not
+    // match the multisampled buffer's.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
 }  // namespace engine::gl

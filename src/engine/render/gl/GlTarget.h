@@ -19,6 +19,8 @@ public:
     void Prepare(int width, int height, int samples);
     void BindForDrawing() const;
     void Resolve() const;
+    // Copies the resolved picture into another framebuffer (0: the window).
+    void BlitTo(unsigned framebuffer, int toWidth, int toHeight) const;
     RgbImage Read() const;
     bool Drawn() const { return drawn; }
     void MarkDrawn() { drawn = true; }
