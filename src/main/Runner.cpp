@@ -1,10 +1,14 @@
 #include "main/Runner.h"
 
+#include <cstdlib>
+
 #include "app/core/AppComponents.h"
 #include "app/core/GameContext.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Snapshot.h"
+#include "engine/render/sdl/WindowSettings.h"
+#include "engine/input/WindowEvent.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +37,12 @@ std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, boo
     return folder;
 }
 
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(variable); value && *value) return true;
+    return false;
+}
+
 }  // namespace
 
 Runner::Runner(const RunnerOptions& options)
@@ -44,7 +54,9 @@ Runner::Runner(const RunnerOptions& options)
       reachability(platform::DesktopNetworkReachability::ForcedFromSetting(settings.Get("network", "auto"))),
       services{device, saveGames, preferences, reachability},
       resources(options.contentDir) {
-    if (options.realtime)
+    // A window shows the app to a person: frames follow the wall clock.
+    const bool windowed = !options.headless && HasDisplay();
+    if (options.realtime || windowed)
         clock = std::make_unique<engine::SteadyClock>();
     else
         clock = std::make_unique<engine::SimulatedClock>();
@@ -53,13 +65,17 @@ Runner::Runner(const RunnerOptions& options)
     audioScope.emplace(*audio);
     host = std::make_unique<engine::Host>(resources, *clock);
     // Without the wall clock, runs are reproducible frame by frame.
-    host->SetLockstep(!options.realtime);
+    host->SetLockstep(!options.realtime && !windowed);
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
     RegisterAppComponents(host->Registry(), services);
+    if (windowed) {
+        renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});
+        if (!renderer) engine::Logger::LogWarning("No window could be opened; running off-screen");
+    }
     // Without EGL the run goes on undrawn; CreateOffscreen has logged why.
-    if (options.headless) renderer = engine::Renderer::CreateOffscreen(*host);
-    if (renderer) renderer->SetScreenSize(options.screenWidth, options.screenHeight);
+    if (!renderer) renderer = engine::Renderer::CreateOffscreen(*host);
+    if (renderer && !windowed) renderer->SetScreenSize(options.screenWidth, options.screenHeight);
 }
 
 Runner::~Runner() = default;
@@ -67,7 +83,16 @@ Runner::~Runner() = default;
 bool Runner::Start() { return dataFolderReady && host->Scenes().LoadScene(kFirstScene); }
 
 void Runner::RunFrames(std::optional<int> frames) {
-    for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) host->RunFrame();
+    for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) {
+        PumpWindowEvents();
+        host->RunFrame();
+    }
+}
+
+void Runner::PumpWindowEvents() {
+    if (!renderer) return;
+    for (const auto& event : renderer->PollEvents())
+        if (!engine::ApplyWindowEvent(host->GetInput(), event)) host->Quit();
 }
 
 std::string Runner::Snapshot(const std::filesystem::path& file) {

@@ -54,6 +54,9 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder; }
 
 private:
+    // Hands what the window reported to the input state; a close quits.
+    void PumpWindowEvents();
+
     platform::Settings settings;
     bool dataFolderReady = false;  // set while dataFolder is initialised
     std::filesystem::path dataFolder;

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/input/WindowEvent.h"
 
 namespace engine {
 
@@ -18,6 +21,8 @@ public:
     virtual std::optional<glm::ivec2> WindowSize() const { return std::nullopt; }
     // Shows what was drawn into the default framebuffer.
     virtual void SwapBuffers() {}
+    // What the window reported since the last call; nothing off-screen.
+    virtual std::vector<WindowEvent> PollEvents() { return {}; }
 };
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "engine/input/WindowEvent.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/RgbImage.h"
 #include "engine/render/sdl/WindowSettings.h"
 #include "engine/scene/Handle.h"
@@ -38,6 +41,9 @@ public:
     // window's drawable size. nullptr after logging when no window or
     // context can be made (no display).
     static std::unique_ptr<Renderer> CreateForWindow(Host& host, const WindowSettings& settings);
+
+    // What the window reported since the last call; nothing off-screen.
+    std::vector<WindowEvent> PollEvents() { return context->PollEvents(); }
 
     // Draws for host until destroyed (the host must outlive it).
     Renderer(Host& host, std::unique_ptr<GraphicsContext> context);

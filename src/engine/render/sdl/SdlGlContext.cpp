@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlGlContext.h"
 
+#include <algorithm>
 #include <string>
 
 #define SDL_MAIN_HANDLED
@@ -83,5 +84,55 @@ std::optional<glm::ivec2> SdlGlContext::WindowSize() const {
 }
 
 void SdlGlContext::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+std::vector<WindowEvent> SdlGlContext::PollEvents() {
+    using Kind = WindowEvent::Kind;
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const glm::ivec2 drawable = WindowSize().value_or(glm::ivec2(windowWidth, windowHeight));
+    // Window coordinates (y down, in points) to drawable pixels, y up.
+    const auto fromWindow = [&](int x, int y) {
+        const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(std::max(windowWidth, 1), std::max(windowHeight, 1));
+        return glm::vec2(float(x) * scale.x, float(drawable.y) - float(y) * scale.y);
+    };
+    // Finger coordinates are fractions of the window, y down.
+    const auto fromFinger = [&](float x, float y) {
+        return glm::vec2(x * float(drawable.x), (1.0f - y) * float(drawable.y));
+    };
+    std::vector<WindowEvent> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: events.push_back({Kind::Quit}); break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    events.push_back({Kind::BackKey});
+                break;
+            // Touch screens also report their fingers as a mouse; those
+            // copies are left out so that a finger counts once.
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, 0,
+                                  fromWindow(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                events.push_back({Kind::MouseMove, 0, fromWindow(e.motion.x, e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                                  : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                           : Kind::FingerMove;
+                events.push_back({kind, static_cast<int>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y)});
+                break;
+            }
+            default: break;
+        }
+    }
+    return events;
+}
 
 }  // namespace engine::sdl

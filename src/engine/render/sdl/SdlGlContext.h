@@ -28,6 +28,7 @@ public:
     void MakeCurrent() override;
     std::optional<glm::ivec2> WindowSize() const override;
     void SwapBuffers() override;
+    std::vector<WindowEvent> PollEvents() override;
 
 private:
     // SDL_GLContext is an opaque pointer; keeping it as one keeps SDL's
