@@ -4,9 +4,7 @@
 // dressed character: one textured, one skinned and blended, all outlined.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,30 +19,13 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
+#include "support/PrimitiveMeshes.h"
 
 namespace {
 
 // rings × segments × 2 triangles, unit radius, every vertex on bone 0.
 std::shared_ptr<engine::Mesh> Sphere(int rings, int segments) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    for (int r = 0; r <= rings; ++r)
-        for (int s = 0; s <= segments; ++s) {
-            const float theta = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
-            const float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 p(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi));
-            mesh->positions.push_back(p);
-            mesh->normals.push_back(p);
-            mesh->uvs.push_back({static_cast<float>(s) / static_cast<float>(segments),
-                                 1 - static_cast<float>(r) / static_cast<float>(rings)});
-        }
-    std::vector<std::uint32_t> indices;
-    const auto row = static_cast<std::uint32_t>(segments + 1);
-    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r)
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-            const std::uint32_t a = r * row + s, b = a + row;
-            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    mesh->subMeshes = {indices};
+    auto mesh = testsupport::Sphere(rings, segments);
     mesh->boneIndices.assign(mesh->positions.size(), glm::uvec4(0));
     mesh->boneWeights.assign(mesh->positions.size(), glm::vec4(1, 0, 0, 0));
     mesh->bindPoses = {glm::mat4(1.0f)};
