@@ -67,4 +67,58 @@ TEST(WindowEvents, SdlEventsBecomeTouchesInDrawablePixelsWithYUp) {
     EXPECT_TRUE(input.GetBackKeyUp());
 }
 
+// The desktop forms of two-finger gestures: the wheel pinches around the
+// pointer and lets go once it rests; a Ctrl-drag pans with two fingers.
+TEST(WindowEvents, WheelPinchesAndCtrlDragPansWithTwoFingers) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: DISPLAY is not set (run under xvfb-run -a)";
+    engine::WindowSettings settings;
+    settings.hidden = true;
+    auto window = engine::sdl::SdlGlContext::Create(settings);
+    if (!window) GTEST_SKIP() << "SDL cannot open a window here";
+    window->PollEvents();
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 2;
+    SDL_PushEvent(&wheel);
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, Kind::FingerDown);
+    EXPECT_EQ(events[1].kind, Kind::FingerDown);
+    EXPECT_FLOAT_EQ(events[1].position.x - events[0].position.x, 200.0f);
+    EXPECT_EQ(events[2].kind, Kind::FingerMove);
+    EXPECT_NEAR(events[3].position.x - events[2].position.x, 200.0f * 1.21f, 0.01f) << "two steps of 10%";
+
+    std::vector<engine::WindowEvent> later;
+    for (int i = 0; i < 10 && later.empty(); ++i) later = window->PollEvents();
+    ASSERT_EQ(later.size(), 2u) << "the fingers lift once the wheel rests";
+    EXPECT_EQ(later[0].kind, Kind::FingerUp);
+
+    SDL_SetModState(KMOD_LCTRL);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&press);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.state = SDL_BUTTON_LMASK;
+    move.motion.x = 30;
+    SDL_PushEvent(&move);
+    SDL_Event release{};
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.button = SDL_BUTTON_LEFT;
+    release.button.x = 30;
+    SDL_PushEvent(&release);
+    events = window->PollEvents();  // while Ctrl is still held
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(events.size(), 6u);
+    for (std::size_t i = 0; i < 6; i += 2) {
+        EXPECT_EQ(events[i].finger + 1, events[i + 1].finger);
+        EXPECT_FLOAT_EQ(events[i + 1].position.x - events[i].position.x, 40.0f);
+    }
+    EXPECT_EQ(events[0].kind, Kind::FingerDown);
+    EXPECT_EQ(events[2].kind, Kind::FingerMove);
+    EXPECT_EQ(events[4].kind, Kind::FingerUp);
+}
+
 }  // namespace

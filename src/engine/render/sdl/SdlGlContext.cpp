@@ -1,6 +1,7 @@
 #include "engine/render/sdl/SdlGlContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #define SDL_MAIN_HANDLED
@@ -85,6 +86,40 @@ std::optional<glm::ivec2> SdlGlContext::WindowSize() const {
 
 void SdlGlContext::SwapBuffers() { SDL_GL_SwapWindow(window); }
 
+namespace {
+
+// Synthetic fingers of the desktop gestures, far from SDL's finger ids.
+constexpr int kPinchFingers = 1000;
+constexpr int kPanFingers = 1002;
+constexpr float kPinchStartHalfSpan = 100.0f;  // pixels
+constexpr float kWheelStepScale = 1.1f;        // spread per wheel step
+constexpr int kPinchEndsAfterQuietPolls = 8;   // frames without the wheel
+constexpr float kPanFingerSpacing = 40.0f;
+
+}  // namespace
+
+void SdlGlContext::Wheel(float steps, glm::vec2 pointer, std::vector<WindowEvent>& events) {
+    using Kind = WindowEvent::Kind;
+    if (!desktop.pinching) {
+        desktop = {true, pointer, kPinchStartHalfSpan, 0, desktop.panning};
+        events.push_back({Kind::FingerDown, kPinchFingers, pointer - glm::vec2(kPinchStartHalfSpan, 0)});
+        events.push_back({Kind::FingerDown, kPinchFingers + 1, pointer + glm::vec2(kPinchStartHalfSpan, 0)});
+    }
+    desktop.quietPolls = 0;
+    desktop.pinchHalfSpan *= std::pow(kWheelStepScale, steps);
+    const glm::vec2 half(desktop.pinchHalfSpan, 0);
+    events.push_back({Kind::FingerMove, kPinchFingers, desktop.pinchCentre - half});
+    events.push_back({Kind::FingerMove, kPinchFingers + 1, desktop.pinchCentre + half});
+}
+
+void SdlGlContext::EndQuietPinch(std::vector<WindowEvent>& events) {
+    if (!desktop.pinching || ++desktop.quietPolls < kPinchEndsAfterQuietPolls) return;
+    const glm::vec2 half(desktop.pinchHalfSpan, 0);
+    events.push_back({WindowEvent::Kind::FingerUp, kPinchFingers, desktop.pinchCentre - half});
+    events.push_back({WindowEvent::Kind::FingerUp, kPinchFingers + 1, desktop.pinchCentre + half});
+    desktop.pinching = false;
+}
+
 std::vector<WindowEvent> SdlGlContext::PollEvents() {
     using Kind = WindowEvent::Kind;
     int windowWidth = 1, windowHeight = 1;
@@ -100,6 +135,12 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
         return glm::vec2(x * float(drawable.x), (1.0f - y) * float(drawable.y));
     };
     std::vector<WindowEvent> events;
+    // A Ctrl-drag moves two fingers side by side instead of the mouse.
+    const auto panFingers = [&](Kind kind, glm::vec2 at) {
+        events.push_back({kind, kPanFingers, at});
+        events.push_back({kind, kPanFingers + 1, at + glm::vec2(kPanFingerSpacing, 0)});
+    };
+    const bool wheelTurned = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEWHEEL, SDL_MOUSEWHEEL) > 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -111,15 +152,35 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
             // Touch screens also report their fingers as a mouse; those
             // copies are left out so that a finger counts once.
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, 0,
-                                  fromWindow(e.button.x, e.button.y)});
+                const glm::vec2 at = fromWindow(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN && (SDL_GetModState() & KMOD_CTRL)) {
+                    desktop.panning = true;
+                    panFingers(Kind::FingerDown, at);
+                } else if (e.type == SDL_MOUSEBUTTONUP && desktop.panning) {
+                    desktop.panning = false;
+                    panFingers(Kind::FingerUp, at);
+                } else {
+                    events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, 0, at});
+                }
                 break;
-            case SDL_MOUSEMOTION:
+            }
+            case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-                events.push_back({Kind::MouseMove, 0, fromWindow(e.motion.x, e.motion.y)});
+                const glm::vec2 at = fromWindow(e.motion.x, e.motion.y);
+                if (desktop.panning)
+                    panFingers(Kind::FingerMove, at);
+                else
+                    events.push_back({Kind::MouseMove, 0, at});
                 break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                Wheel(e.wheel.preciseY, fromWindow(x, y), events);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -132,6 +193,7 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
             default: break;
         }
     }
+    if (!wheelTurned) EndQuietPinch(events);
     return events;
 }
 

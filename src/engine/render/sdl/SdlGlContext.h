@@ -35,8 +35,21 @@ private:
     // headers out of the engine's.
     SdlGlContext(SDL_Window* window, void* context) : window(window), context(context) {}
 
+    // The desktop forms of two-finger gestures: the wheel pinches around the
+    // pointer, a drag with Ctrl held pans with two fingers.
+    struct DesktopGestures {
+        bool pinching = false;
+        glm::vec2 pinchCentre{0.0f};
+        float pinchHalfSpan = 0.0f;
+        int quietPolls = 0;  // polls since the wheel last turned
+        bool panning = false;
+    };
+    void Wheel(float steps, glm::vec2 pointer, std::vector<WindowEvent>& events);
+    void EndQuietPinch(std::vector<WindowEvent>& events);
+
     SDL_Window* window;
     void* context;
+    DesktopGestures desktop;
 };
 
 }  // namespace engine::sdl
