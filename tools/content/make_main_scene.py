@@ -44,6 +44,7 @@ title_canvas = node(
     node("LoginPanel", text("Label", "Sign in"), node("LoginPopupPanel", active=False), active=False),
     node("SaveLoadPanel", text("LabelSaveLoad", ""), active=False),
     node("AgreePanel", node("TermsPanel", text("AgreementText", "")), active=False),
+    components=[{"type": "Canvas", "sortingOrder": 1}],
 )
 
 in_game_canvas = node(
@@ -80,6 +81,7 @@ in_game_canvas = node(
     node("ShopMain", node("ShopContent"), active=False),
     node("NotifyPopup", text("Message", ""), active=False),
     active=False,
+    components=[{"type": "Canvas", "sortingOrder": 0}],
 )
 
 templates = node(

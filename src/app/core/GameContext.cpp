@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -89,6 +90,10 @@ constexpr std::array kAtlases{
 
 void Show(const GameContext::Ref& object, bool isShow) {
     if (object) object->SetActive(isShow);
+}
+
+void SetCanvasEnabled(const GameContext::Ref& object, bool enabled) {
+    if (auto* canvas = object ? object->GetComponent<engine::Canvas>() : nullptr) canvas->SetEnabled(enabled);
 }
 
 void SetLabel(const GameContext::Ref& object, std::string text) {
@@ -219,6 +224,10 @@ void GameContext::PresetCameraButtonClicked() {
     SetCameraByDB(currentCameraIndex);
     SetLabel(labelPresetNumber, std::to_string(currentCameraIndex + 1));
 }
+
+void GameContext::HideUICamera() { SetCanvasEnabled(inGameCanvas, false); }
+
+void GameContext::ShowUICamera() { SetCanvasEnabled(inGameCanvas, true); }
 
 void GameContext::LookAtLockButtonClicked() {
     bOnLookCamera = !bOnLookCamera;

@@ -77,6 +77,9 @@ public:
     void SetCameraByDB(int32_t dbIndex);
     void PresetCameraButtonClicked();
     void LookAtLockButtonClicked();
+    // Stop and resume drawing the in-game UI (around pictures).
+    void HideUICamera();
+    void ShowUICamera();
 
     // UI helpers.
     void ShowPlayUI(bool isShow);

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutBuilder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineComponents(Host& host) {
     auto& registry = host.Registry();
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
+    registry.Register<Canvas>("Canvas");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<LookAtSolver>("LookAtSolver");

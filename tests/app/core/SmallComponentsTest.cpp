@@ -8,6 +8,7 @@
 #include "engine/anim/LookAtSolver.h"
 #include "app/styledb/StringSetHelper.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -131,6 +132,16 @@ TEST_F(ShippedMainScene, PresetButtonWrapsAndTheLookAtLockSwitchesTheSolvers) {
     EXPECT_FALSE(handler.lookAtHead->Enabled());
     EXPECT_FALSE(handler.lookAtOuterNeck->Enabled());
     EXPECT_FALSE(context->LookCameraToggleImage->ActiveSelf());
+
+    // Around a picture the in-game UI stops drawing; its objects stay active.
+    auto* canvas = context->inGameCanvas->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const bool shown = context->inGameCanvas->ActiveSelf();
+    context->HideUICamera();
+    EXPECT_FALSE(canvas->Enabled());
+    EXPECT_EQ(context->inGameCanvas->ActiveSelf(), shown);
+    context->ShowUICamera();
+    EXPECT_TRUE(canvas->Enabled());
 }
 
 }  // namespace
