@@ -10,10 +10,8 @@
 namespace engine {
 
 Camera* Camera::Main(Host& host) {
-    for (auto* scene : host.Scenes().LoadedScenes())
-        for (auto* root : scene->RootObjects())
-            for (auto* camera : root->GetComponentsInChildren<Camera>())
-                if (camera->IsActiveAndEnabled() && camera->GetGameObject().Tag() == kMainCameraTag) return camera;
+    for (auto* camera : host.FindComponents<Camera>())
+        if (camera->IsActiveAndEnabled() && camera->GetGameObject().Tag() == kMainCameraTag) return camera;
     return nullptr;
 }
 

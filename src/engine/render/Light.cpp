@@ -9,10 +9,8 @@
 namespace engine {
 
 Light* Light::Key(Host& host) {
-    for (auto* scene : host.Scenes().LoadedScenes())
-        for (auto* root : scene->RootObjects())
-            for (auto* light : root->GetComponentsInChildren<Light>())
-                if (light->IsActiveAndEnabled()) return light;
+    for (auto* light : host.FindComponents<Light>())
+        if (light->IsActiveAndEnabled()) return light;
     return nullptr;
 }
 

@@ -85,10 +85,8 @@ void Renderer::RenderFrame() {
     FollowWindowSize();
     PurgeTargets();
     drawer->Purge();
-    for (auto* scene : host.Scenes().LoadedScenes())
-        for (auto* root : scene->RootObjects())
-            for (auto* camera : root->GetComponentsInChildren<Camera>())
-                if (camera->IsActiveAndEnabled()) Render(*camera);
+    for (auto* camera : host.FindComponents<Camera>())
+        if (camera->IsActiveAndEnabled()) Render(*camera);
     ShowInWindow();
 }
 

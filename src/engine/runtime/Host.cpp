@@ -198,11 +198,8 @@ void Host::BeginFrame() {
 }
 
 std::vector<Handle<Component>> Host::LiveComponents() const {
-    std::vector<Handle<Component>> live;
-    for (auto* scene : scenes->LoadedScenes())
-        for (auto* root : scene->RootObjects())
-            for (auto* c : root->GetComponentsInChildren<Component>()) live.emplace_back(c);
-    return live;
+    const auto components = FindComponents<Component>();
+    return {components.begin(), components.end()};
 }
 
 bool Host::Runnable(const Component* c) { return c && c->enabledCalled && !c->destroyPending; }

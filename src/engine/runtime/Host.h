@@ -61,6 +61,10 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     // First active object of that name in the loaded scenes, depth first.
     GameObject* Find(std::string_view name) const;
+    // Components of type T on active objects of the loaded scenes, in scene
+    // and hierarchy order.
+    template <class T>
+    std::vector<T*> FindComponents() const;
 
     void StartRoutine(Routine routine, Component* owner);
 
@@ -114,5 +118,22 @@ private:
     bool quitRequested = false;
     bool lockstep = false;
 };
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+template <class T>
+std::vector<T*> Host::FindComponents() const {
+    std::vector<T*> found;
+    for (auto* scene : scenes->LoadedScenes())
+        for (auto* root : scene->RootObjects())
+            for (auto* component : root->GetComponentsInChildren<T>()) found.push_back(component);
+    return found;
+}
 
 }  // namespace engine

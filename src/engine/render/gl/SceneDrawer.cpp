@@ -46,21 +46,19 @@ void SceneDrawer::Draw(Host& host, const ToonShader::Frame& frame, const glm::ma
 void SceneDrawer::Collect(Host& host, const glm::mat4& view) {
     opaque.clear();
     transparent.clear();
-    for (auto* scene : host.Scenes().LoadedScenes())
-        for (auto* root : scene->RootObjects())
-            for (auto* renderer : root->GetComponentsInChildren<MeshRenderer>()) {
-                if (!renderer->IsActiveAndEnabled() || !renderer->mesh) continue;
-                const GlMesh* gpu = MeshFor(*renderer);
-                const glm::mat4 model = renderer->GetTransform().LocalToWorld();
-                const float depth = -(view * model[3]).z;
-                const auto count = std::min(gpu->SubMeshCount(), renderer->materials.size());
-                for (std::size_t i = 0; i < count; ++i) {
-                    const Material* material = renderer->materials[i].get();
-                    if (!material) continue;
-                    Item item{gpu, i, material, model, depth};
-                    (ToonShader::IsTransparent(*material) ? transparent : opaque).push_back(item);
-                }
-            }
+    for (auto* renderer : host.FindComponents<MeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled() || !renderer->mesh) continue;
+        const GlMesh* gpu = MeshFor(*renderer);
+        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        const float depth = -(view * model[3]).z;
+        const auto count = std::min(gpu->SubMeshCount(), renderer->materials.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const Material* material = renderer->materials[i].get();
+            if (!material) continue;
+            Item item{gpu, i, material, model, depth};
+            (ToonShader::IsTransparent(*material) ? transparent : opaque).push_back(item);
+        }
+    }
 }
 
 const GlMesh* SceneDrawer::MeshFor(const MeshRenderer& renderer) {
