@@ -62,6 +62,7 @@ TEST_F(SessionScriptTest, APassingSessionExitsZero) {
 }
 
 struct FailureCase {
+    const char* name;
     const char* script;
     const char* report;
 };
@@ -77,14 +78,15 @@ TEST_P(SessionScriptFailure, StopsWithFileLineAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionScriptFailure,
     ::testing::Values(
-        FailureCase{"frames 1\ndance\nfail-here\n", "demo.vqs:2: unknown command \"dance\""},
-        FailureCase{"frames 1\nexpect-screen Play\n", "demo.vqs:2: expected screen Play, found Title"},
-        FailureCase{"expect-screen Title\n", "demo.vqs:1: expected screen Title, found no screen"},
-        FailureCase{"frames x\n", "demo.vqs:1: frames needs a whole number >= 0, found \"x\""},
+        FailureCase{"UnknownCommand", "frames 1\ndance\nfail-here\n", "demo.vqs:2: unknown command \"dance\""},
+        FailureCase{"OtherScreen", "frames 1\nexpect-screen Play\n", "demo.vqs:2: expected screen Play, found Title"},
+        FailureCase{"NoScreenYet", "expect-screen Title\n", "demo.vqs:1: expected screen Title, found no screen"},
+        FailureCase{"BadFrameCount", "frames x\n", "demo.vqs:1: frames needs a whole number >= 0, found \"x\""},
         // A line is seen by one expect-log only.
-        FailureCase{"frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
+        FailureCase{"LogLineSeenOnce", "frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
                     "demo.vqs:4: expected a log line containing \"Enter : Title\", found none since the "
-                    "previous expect-log"}));
+                    "previous expect-log"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SessionScriptTest, LinesAfterAQuitAreNotRun) {
     auto script = SessionScript::FromText("quit.vqs", "frames 1\nunknown-command\n");
