@@ -13,6 +13,7 @@
 #include "engine/scene/LayoutBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
     registry.Register<Canvas>("Canvas");
+    registry.Register<RectTransform>("RectTransform");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<LookAtSolver>("LookAtSolver");
