@@ -13,6 +13,7 @@
 #include "engine/scene/LayoutBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -24,6 +25,7 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Image>("Image");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<RectMask2D>("RectMask2D");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<LookAtSolver>("LookAtSolver");

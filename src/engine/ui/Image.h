@@ -1,4 +1,5 @@
-// An image element: a sprite cut from an atlas, tinted by a colour.
+// An image element: a sprite cut from an atlas, tinted by a colour, drawn
+// stretched over its rect or sliced (fixed borders, stretched middle).
 #pragma once
 
 #include <memory>
@@ -24,7 +25,17 @@ public:
     const glm::vec4& Color() const { return color; }
     void SetColor(const glm::vec4& value) { color = value; }
 
-    // Layout fields: "atlas" (resource name), "sprite", "color".
+    enum class Type { Simple, Sliced };
+    Type type = Type::Simple;
+    bool preserveAspect = false;  // fit the sprite inside the rect, centred
+    bool raycastTarget = true;    // hit by touches
+
+    // Sizes the object's rect to the sprite's pixel size; nothing without
+    // a sprite or a rect transform.
+    void SetNativeSize();
+
+    // Layout fields: "atlas" (resource name), "sprite", "color", "imageType"
+    // ("simple", "sliced"), "preserveAspect", "raycastTarget", "nativeSize".
     void Read(LayoutReader& reader);
 
 private:

@@ -23,6 +23,15 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromFile(const std::filesystem::path& 
             const auto r = rect.get<std::array<int, 4>>();
             atlas->sprites.emplace(spriteName, Sprite{spriteName, r[0], r[1], r[2], r[3]});
         }
+        for (const auto& [spriteName, border] : data.value("borders", nlohmann::json::object()).items()) {
+            auto it = atlas->sprites.find(spriteName);
+            if (it == atlas->sprites.end()) return fail("borders name no sprite \"" + spriteName + "\"");
+            const auto b = border.get<std::array<int, 4>>();
+            it->second.borderLeft = b[0];
+            it->second.borderBottom = b[1];
+            it->second.borderRight = b[2];
+            it->second.borderTop = b[3];
+        }
         return atlas;
     } catch (const nlohmann::json::exception& e) {
         return fail(file.string() + ": " + e.what());

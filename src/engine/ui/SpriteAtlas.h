@@ -1,5 +1,8 @@
 // A sprite atlas: one texture and the named rectangles cut from it.
-// File: {"texture": "UI/uiAtlas", "sprites": {"Name": [x, y, w, h], ...}}.
+// File: {"texture": "UI/uiAtlas", "sprites": {"Name": [x, y, w, h], ...},
+//        "borders": {"Name": [left, bottom, right, top], ...}}, with x, y the
+// top-left corner in image pixels; borders (optional) are the fixed edges of
+// sprites drawn sliced.
 #pragma once
 
 #include <array>
@@ -14,6 +17,7 @@ namespace engine {
 struct Sprite {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
+    int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 };
 
 class SpriteAtlas {

@@ -1,4 +1,5 @@
-// A text element: the string it shows, its font, size and colour.
+// A text element: the string it shows, its font, size, colour and how it
+// sits in its rect.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 
@@ -24,7 +26,14 @@ public:
     const glm::vec4& Color() const { return color; }
     void SetColor(const glm::vec4& value) { color = value; }
 
-    // Layout fields: "text", "font" (resource name), "fontSize", "color".
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    float lineSpacing = 1.0f;  // times the font's line height
+    bool wrap = true;          // break lines to fit the rect's width
+    bool bestFit = false;      // shrink the size until the text fits the rect
+    bool raycastTarget = false;
+
+    // Layout fields: "text", "font" (resource name), "fontSize", "color",
+    // "alignment", "lineSpacing", "wrap", "bestFit", "raycastTarget".
     void Read(LayoutReader& reader);
 
 private:
