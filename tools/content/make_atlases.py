@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the sprite atlas descriptions content/UI/{uiAtlas,iconAtlas,iconAtlas2}.json:
-the UI sprites, the sub-category button sprites named by DB/category.json, and
-one icon cell per item record's icon_name, in the atlas the dressing screen
-looks in. Cells are laid out on a grid; the atlas images are painted to match."""
+"""Writes the icon atlas descriptions content/UI/{iconAtlas,iconAtlas2}.json: one
+icon cell per item record's icon_name, in the atlas the dressing screen looks
+in. Cells are laid out on a grid; the atlas images are painted to match. The UI
+atlas is painted and described by make_ui_art.py."""
 import json
 import pathlib
 
@@ -10,10 +10,6 @@ CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
 CELL = 128
 COLUMNS = 16
 
-UI_SPRITES = [
-    "Btn_Round", "Img_UI_Line", "Img_UI_LookLock", "Img_UI_Off", "Img_UI_Category",
-    "Img_UI_Backboard01", "Img_UI_Backboard02", "Img_UI_Badge", "Img_UI_Coin",
-]
 # Icons of these types live in the second icon atlas.
 ICON_ATLAS2_TYPES = {"eyebrow", "skin", "cheek", "eyeshadow", "tatoo", "mascara", "facial", "eyeball", "sight"}
 ITEM_TABLES = ["hairs", "cloths", "underwear", "makeup", "accesary", "background", "animation", "color", "attachitem"]
@@ -35,10 +31,6 @@ def write(name, sprites):
     (CONTENT / "UI" / f"{name}.json").write_text(json.dumps(data, indent=1) + "\n", encoding="utf-8")
 
 
-category_sprites = []
-for record in table("category"):
-    category_sprites += [record.get("select_img", ""), record.get("deselet_img", "")]
-
 icons, icons2 = [], []
 for name in ITEM_TABLES:
     for record in table(name):
@@ -46,6 +38,5 @@ for name in ITEM_TABLES:
 icons2 += [r.get("icon_name", "") for r in table("expression")]
 icons2 += [r.get("icon_name", "") for r in table("sight")]
 
-write("uiAtlas", grid(UI_SPRITES + category_sprites))
 write("iconAtlas", grid(icons))
 write("iconAtlas2", grid(icons2))

@@ -23,7 +23,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromFile(const std::filesystem::path& 
             const auto r = rect.get<std::array<int, 4>>();
             atlas->sprites.emplace(spriteName, Sprite{spriteName, r[0], r[1], r[2], r[3]});
         }
-        for (const auto& [spriteName, border] : data.value("borders", nlohmann::json::object()).items()) {
+        // Named, so the borders outlive the loop over them.
+        const auto borders = data.value("borders", nlohmann::json::object());
+        for (const auto& [spriteName, border] : borders.items()) {
             auto it = atlas->sprites.find(spriteName);
             if (it == atlas->sprites.end()) return fail("borders name no sprite \"" + spriteName + "\"");
             const auto b = border.get<std::array<int, 4>>();
