@@ -8,6 +8,7 @@
 
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"
+#include "app/core/InAppAlert.h"
 #include "app/model/ModelHandler.h"
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/links/DesktopLinkOpener.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -31,9 +33,10 @@ struct Room {
           saveGames((std::filesystem::remove_all(folder), folder)),
           preferences(folder),
           reachability(false),
-          services{device, saveGames, preferences, reachability},
           store(VQ_CONTENT_DIR),
-          host(store, clock) {
+          host(store, clock),
+          alert(host, "font/NanumGothic"),
+          services{device, saveGames, preferences, reachability, links, alert, {}} {
         vestiqora::RegisterAppComponents(host.Registry(), services);
         vestiqora::StyleDB::LoadDB(store);
         host.GetTime().targetFrameRate = 30;
@@ -58,10 +61,12 @@ struct Room {
     platform::FileSaveGameSerializer saveGames;
     platform::SqlitePreferenceStore preferences;
     platform::DesktopNetworkReachability reachability;
-    vestiqora::AppServices services;
+    platform::DesktopLinkOpener links;
     engine::ResourceStore store;
     engine::SimulatedClock clock;
     engine::Host host;
+    vestiqora::InAppAlert alert;
+    vestiqora::AppServices services;
     vestiqora::SaveData* save = nullptr;
     engine::GameObject* model = nullptr;
     vestiqora::ModelHandler* handler = nullptr;

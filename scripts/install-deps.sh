@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libsqlite3-dev libpng-dev zlib1g-dev
   libegl-dev libegl1-mesa-dev libgl1-mesa-dri libepoxy-dev libtinygltf-dev libstb-dev
+  libfreetype-dev
   libsdl2-dev xvfb xauth
 )
 

@@ -37,6 +37,15 @@ std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, boo
     return folder;
 }
 
+AppInfo AppInfoFrom(const platform::Settings& settings) {
+    return {VQ_VERSION, settings.Get("support_address"), settings.Get("store_package_id")};
+}
+
+// The font the app's own labels use on this device (see InitLocaleBySystemSetting).
+std::string AlertFont(const platform::DeviceInfo& device) {
+    return device.Language() == platform::SystemLanguage::Japanese ? "font/migu-1p-regular" : "font/NanumGothic";
+}
+
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(variable); value && *value) return true;
@@ -52,7 +61,6 @@ Runner::Runner(const RunnerOptions& options)
       saveGames(dataFolder),
       preferences(dataFolder),
       reachability(platform::DesktopNetworkReachability::ForcedFromSetting(settings.Get("network", "auto"))),
-      services{device, saveGames, preferences, reachability},
       resources(options.contentDir) {
     // A window shows the app to a person: frames follow the wall clock.
     const bool windowed = !options.headless && HasDisplay();
@@ -68,13 +76,17 @@ Runner::Runner(const RunnerOptions& options)
     host->SetLockstep(!options.realtime && !windowed);
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
-    RegisterAppComponents(host->Registry(), services);
+    alert = std::make_unique<InAppAlert>(*host, AlertFont(device));
+    services.emplace(AppServices{device, saveGames, preferences, reachability, links, *alert, AppInfoFrom(settings)});
+    RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
         renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});
         if (!renderer) engine::Logger::LogWarning("No window could be opened; running off-screen");
     }
     // Without EGL the run goes on undrawn; CreateOffscreen has logged why.
     if (!renderer) renderer = engine::Renderer::CreateOffscreen(*host);
+    // The UI is laid out for the screen size even when nothing draws it.
+    if (!windowed) host->SetScreenSize({options.screenWidth, options.screenHeight});
     if (renderer && !windowed) renderer->SetScreenSize(options.screenWidth, options.screenHeight);
 }
 

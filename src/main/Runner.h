@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/AppServices.h"
+#include "app/core/InAppAlert.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/Host.h"
 #include "main/RunnerOptions.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/links/DesktopLinkOpener.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/FileSaveGameSerializer.h"
@@ -50,6 +52,8 @@ public:
     // nullptr without --headless, or when no OpenGL context could be made.
     engine::Renderer* GetRenderer() const { return renderer.get(); }
     GameContext* Context() const;
+    // The desktop's alert dialog, drawn in the UI tree.
+    InAppAlert& Alert() { return *alert; }
     const platform::Settings& GetSettings() const { return settings; }
     const std::filesystem::path& DataFolder() const { return dataFolder; }
 
@@ -64,13 +68,16 @@ private:
     platform::FileSaveGameSerializer saveGames;
     platform::SqlitePreferenceStore preferences;
     platform::DesktopNetworkReachability reachability;
-    AppServices services;
+    platform::DesktopLinkOpener links;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Clock> clock;
     // Sounds need their device before the first scene's sources wake up.
     std::unique_ptr<engine::AudioDevice> audio;
     std::optional<engine::AudioDevice::Scope> audioScope;
     std::unique_ptr<engine::Host> host;
+    // The alert draws in the host's UI, so both come after the host.
+    std::unique_ptr<InAppAlert> alert;
+    std::optional<AppServices> services;
     std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
 };
 

@@ -8,6 +8,11 @@
 
 #include "app/core/GameContext.h"
 #include "engine/runtime/Host.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "main/Runner.h"
 
 namespace vestiqora {
@@ -46,6 +51,23 @@ std::optional<std::vector<float>> ParseNumbers(const std::string& text) {
 constexpr int kStrokeSteps = 6;
 constexpr float kFingerSpacing = 40.0f;  // pixels between the fingers of a drag
 constexpr float kPinchHalfSpan = 100.0f;  // pixels from the centre to each pinching finger
+
+// The first active object of that name, in hierarchy order, that an
+// enabled canvas shows.
+engine::GameObject* FindShownUiObject(engine::GameObject& object, std::string_view name) {
+    if (!object.ActiveSelf()) return nullptr;
+    if (object.Name() == name && engine::Canvas::InEnabledCanvas(object)) return &object;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (auto* found = FindShownUiObject(*object.Child(i), name)) return found;
+    return nullptr;
+}
+
+engine::GameObject* FindShownUiObject(engine::Host& host, std::string_view name) {
+    for (auto* scene : host.Scenes().LoadedScenes())
+        for (auto* root : scene->RootObjects())
+            if (auto* found = FindShownUiObject(*root, name)) return found;
+    return nullptr;
+}
 
 void Stroke(Runner& runner, const std::vector<glm::vec2>& from, const std::vector<glm::vec2>& to, int steps) {
     auto& input = runner.GetHost().GetInput();
@@ -136,6 +158,8 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
     }
     if (line.command == "tap-at" || line.command == "drag" || line.command == "pinch")
         return Touch(line, runner);
+    if (line.command == "tap") return TapObject(line, runner);
+    if (line.command == "alert" || line.command == "expect-alert") return Alert(line, runner);
     if (line.command == "snapshot") {
         if (line.argument.empty()) return "snapshot needs a file name";
         if (auto failure = runner.Snapshot(line.argument); !failure.empty()) return "snapshot: " + failure;
@@ -170,6 +194,30 @@ std::string SessionScript::Touch(const Line& line, Runner& runner) {
     const glm::vec2 centre{n[0], n[1]};
     const glm::vec2 half{kPinchHalfSpan, 0.0f};
     Stroke(runner, {centre - half, centre + half}, {centre - half * n[2], centre + half * n[2]}, kStrokeSteps);
+    return {};
+}
+
+std::string SessionScript::TapObject(const Line& line, Runner& runner) {
+    auto& host = runner.GetHost();
+    // Rects as the coming frame will see them, whatever changed since the last.
+    engine::UiLayout::Run(host, glm::vec2(host.ScreenSize()));
+    auto* object = FindShownUiObject(host, line.argument);
+    if (!object) return "no active UI object " + line.argument;
+    const glm::vec2 centre = engine::RectTransform::ScreenRectOf(*object).Center();
+    Stroke(runner, {centre}, {centre}, 0);
+    return {};
+}
+
+// alert answers the open alert as a tap on its button would; expect-alert
+// reads its message.
+std::string SessionScript::Alert(const Line& line, Runner& runner) {
+    auto& alert = runner.Alert();
+    if (!alert.IsOpen()) return "no alert is open";
+    if (line.command == "expect-alert") {
+        if (alert.Message().find(line.argument) != std::string::npos) return {};
+        return "expected an alert containing \"" + line.argument + "\", found \"" + alert.Message() + "\"";
+    }
+    if (!alert.Answer(line.argument)) return "the alert has no button " + line.argument;
     return {};
 }
 

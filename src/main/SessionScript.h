@@ -36,6 +36,10 @@ private:
     std::string Execute(const Line& line, Runner& runner);
     // tap-at, drag and pinch: fingers on the screen, in pixels with y up.
     std::string Touch(const Line& line, Runner& runner);
+    // tap NAME: a finger on the centre of a UI object found by name.
+    std::string TapObject(const Line& line, Runner& runner);
+    // alert and expect-alert: the open alert dialog.
+    std::string Alert(const Line& line, Runner& runner);
 
     std::string name;
     std::vector<Line> lines;

@@ -88,6 +88,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "previous expect-log"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The quit confirmation of the title is the in-app alert; a script reads
+// and answers it as a person would.
+TEST_F(SessionScriptTest, AlertCommandsReadAndAnswerTheOpenAlert) {
+    auto [status, err] = Play(
+        "frames 1\n"
+        "back\n"
+        "frames 1\n"
+        "expect-alert quit Vestiqora\n"
+        "alert CANCEL\n"
+        "frames 2\n"
+        "expect-screen Title\n"
+        "back\n"
+        "frames 1\n"
+        "alert OK\n"
+        "frames 1\n"
+        "unknown-command-after-the-quit\n");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+}
+
+class AlertFailure : public SessionScriptTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AlertFailure, StopsWithFileLineAndWhatWasWrong) {
+    auto [status, err] = Play(GetParam().script);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, std::string(GetParam().report) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlertFailure,
+    ::testing::Values(
+        FailureCase{"NoAlertToAnswer", "frames 1\nalert OK\n", "demo.vqs:2: no alert is open"},
+        FailureCase{"NoAlertToRead", "frames 1\nexpect-alert quit\n", "demo.vqs:2: no alert is open"},
+        FailureCase{"NoSuchButton", "frames 1\nback\nframes 1\nalert Maybe\n",
+                    "demo.vqs:4: the alert has no button Maybe"},
+        FailureCase{"OtherMessage", "frames 1\nback\nframes 1\nexpect-alert Saved\n",
+                    "demo.vqs:4: expected an alert containing \"Saved\", found \"Do you want to quit Vestiqora?\""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(SessionScriptTest, LinesAfterAQuitAreNotRun) {
     auto script = SessionScript::FromText("quit.vqs", "frames 1\nunknown-command\n");
     Runner runner(options);
@@ -128,6 +167,32 @@ TEST_F(SessionScriptTest, TheIosFlavourIgnoresTheBackKey) {
     auto [status, err] = Play("frames 1\nback\nframes 2\nexpect-log Handle Message : BackButton\n");
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("demo.vqs:4:"), std::string::npos) << err;
+}
+
+// A button named twice: the first copy sits in a disabled canvas, so tap
+// finds the second; inactive objects and other names are not found.
+TEST_F(SessionScriptTest, TapTouchesTheCentreOfTheFirstShownUiObjectOfThatName) {
+    testsupport::TempDir ui;
+    for (const auto& entry : std::filesystem::directory_iterator(VQ_CONTENT_DIR))
+        if (entry.path().filename() != "Scenes") ui.Link(entry.path().filename().string(), entry.path());
+    const std::string button = R"(, {"type": "Image"}, {"type": "Button", "message": )";
+    ui.Write("Scenes/MainScene.json", R"({"objects": [{"name": "GameContext", "components": [{"type": "GameContext"}],
+      "children": [
+        {"name": "Shut", "components": [{"type": "Canvas", "enabled": false}], "children": [
+           {"name": "Twin", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300]})" + button +
+                                         R"("FirstTwin"}]}]},
+        {"name": "Shown", "components": [{"type": "Canvas"}], "children": [
+           {"name": "Gone", "active": false, "components": [{"type": "Image"}]},
+           {"name": "Twin", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300]})" + button +
+                                         R"("SecondTwin"}]}]}]}]})");
+    options.contentDir = ui.Path();
+    auto [status, err] = Play("frames 1\ntap Twin\nexpect-log Handle Message : SecondTwin\n");
+    EXPECT_EQ(status, 0) << err;
+    for (const char* name : {"Gone", "Nowhere"}) {
+        auto [failed, report] = Play("frames 1\ntap " + std::string(name) + "\n");
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(report, "demo.vqs:2: no active UI object " + std::string(name) + "\n");
+    }
 }
 
 // Finger commands reach the gesture recognizers as a hand would: the whole

@@ -4,6 +4,8 @@
 
 #include "app/core/AppServices.h"
 #include "support/FakeDeviceInfo.h"
+#include "support/FakeLinkOpener.h"
+#include "support/FakeNativeAlert.h"
 #include "support/FakeNetworkReachability.h"
 #include "support/FakePreferenceStore.h"
 #include "support/FakeSaveGameSerializer.h"
@@ -19,7 +21,10 @@ struct FakeServices {
     FakeSaveGameSerializer saveGames;
     FakePreferenceStore preferences;
     FakeNetworkReachability reachability;
-    vestiqora::AppServices services{device, saveGames, preferences, reachability};
+    FakeLinkOpener links;
+    FakeNativeAlert alert;
+    vestiqora::AppServices services{device, saveGames, preferences, reachability, links, alert,
+                                    {"1.2.3", "help@example.invalid", "com.example.styling"}};
 };
 
 }  // namespace testsupport

@@ -807,11 +807,11 @@ def make_dressing(add):
     size = (180, 180)
     body = rrect_mask(size, 10, 10, 170, 170, 30)
     edge = rrect_mask(size, 10, 10, 170, 170, 30, width=3)
-    add("Img_UI_Backboard01", stack(shadow(body, 4, 3, alpha=0.12), layer(body, WHITE), layer(edge, BORDER)),
-        [40, 40, 40, 40])
+    # The frames lie over the item's icon (the button's own image), so only
+    # their rims are painted.
+    add("Img_UI_Backboard01", stack(shadow(edge, 2, 1, alpha=0.10), layer(edge, BORDER)), [40, 40, 40, 40])
     thick = rrect_mask(size, 10, 10, 170, 170, 30, width=7)
-    add("Img_UI_Backboard02", stack(glow(thick, 5, ACCENT, 0.6), layer(body, WHITE), layer(thick, ACCENT)),
-        [40, 40, 40, 40])
+    add("Img_UI_Backboard02", stack(glow(thick, 5, ACCENT, 0.6), layer(thick, ACCENT)), [40, 40, 40, 40])
 
     badge = Pen(64, 64)
     badge.circle(32, 31, 26)

@@ -4,7 +4,9 @@
 #include "app/camera/CameraZoom.h"
 #include "app/core/ButtonGroupImage.h"
 #include "app/core/ButtonToggleController.h"
+#include "app/core/ColorPicker.h"
 #include "app/core/GameContext.h"
+#include "app/core/NotifyPopupPanel.h"
 #include "app/model/ColorChanger.h"
 #include "app/model/ModelHandler.h"
 #include "app/model/PhysicalBone.h"
@@ -21,15 +23,17 @@
 namespace vestiqora {
 
 void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& services) {
-    registry.Register("GameContext", [&services](engine::LayoutReader& reader) {
+    registry.Register<GameContext>("GameContext", [&services](engine::LayoutReader& reader) {
         auto context = std::make_unique<GameContext>(services);
         context->Read(reader);
         return context;
     });
     registry.Register<ButtonGroupImage>("ButtonGroupImage");
-    registry.Register("ButtonToggleController",
-                      [](engine::LayoutReader&) { return std::make_unique<ButtonToggleController>(); });
+    registry.Register<ButtonToggleController>("ButtonToggleController",
+                                              [](engine::LayoutReader&) { return std::make_unique<ButtonToggleController>(); });
     registry.Register<StringSetHelper>("StringSetHelper");
+    registry.Register<NotifyPopupPanel>("NotifyPopupPanel");
+    registry.Register<ColorPicker>("ColorPicker");
     registry.Register<UserInfo>("UserInfo");
     registry.Register<ModelHandler>("ModelHandler");
     registry.Register<CameraControl>("CameraControl");

@@ -2,8 +2,12 @@
 // implementations; tests pass fakes.
 #pragma once
 
+#include "app/core/AppInfo.h"
+
 namespace platform {
 class DeviceInfo;
+class LinkOpener;
+class NativeAlert;
 class NetworkReachability;
 class PreferenceStore;
 class SaveGameSerializer;
@@ -16,6 +20,9 @@ struct AppServices {
     platform::SaveGameSerializer& saveGames;
     platform::PreferenceStore& preferences;
     platform::NetworkReachability& reachability;
+    platform::LinkOpener& links;
+    platform::NativeAlert& alert;
+    AppInfo info;
 };
 
 }  // namespace vestiqora

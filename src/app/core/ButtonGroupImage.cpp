@@ -19,6 +19,12 @@ void ButtonGroupImage::OnButtonClicked(std::string_view name) {
     }
 }
 
+bool ButtonGroupImage::Invoke(std::string_view method, const engine::UiArgument& argument) {
+    if (method != "OnButtonClicked") return false;
+    OnButtonClicked(engine::ArgumentText(argument));
+    return true;
+}
+
 void ButtonGroupImage::Read(engine::LayoutReader& reader) {
     std::string atlasName;
     reader.Read("uiAtlas", atlasName);

@@ -21,6 +21,8 @@ namespace vestiqora {
 class ButtonGroupImage : public engine::Cloneable<ButtonGroupImage> {
 public:
     void OnButtonClicked(std::string_view name);
+    // "OnButtonClicked" with the button's name.
+    bool Invoke(std::string_view method, const engine::UiArgument& argument) override;
 
     // Layout fields: "uiAtlas", "buttons" (paths), "pressedSpriteNames", "deselectedSpriteNames".
     void Read(engine::LayoutReader& reader);

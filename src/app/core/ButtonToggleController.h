@@ -9,6 +9,8 @@ class ButtonToggleController : public engine::Cloneable<ButtonToggleController> 
 public:
     void ShowThis();
     void HideThis();
+    // "ShowThis" and "HideThis".
+    bool Invoke(std::string_view method, const engine::UiArgument& argument) override;
 };
 
 }  // namespace vestiqora

@@ -1,13 +1,20 @@
 #include "app/core/GameContext.h"
 
 #include <array>
+#include <map>
 #include <sstream>
 
 #include "app/core/ObjectPool.h"
+#include "app/core/UiObjects.h"
 #include "app/model/ColorChanger.h"
 #include "app/model/ModelHandler.h"
 #include "app/persistence/SaveData.h"
 #include "app/persistence/UserInfo.h"
+#include "app/screens/ColorPallete.h"
+#include "app/screens/Loading.h"
+#include "app/screens/NotifyPopup.h"
+#include "app/screens/Play.h"
+#include "app/screens/SystemPopup.h"
 #include "app/screens/Title.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/audio/AudioSource.h"
@@ -88,16 +95,41 @@ constexpr std::array kAtlases{
     AtlasField{"iconAtlas2", &GameContext::iconAtlas2},
 };
 
-void Show(const GameContext::Ref& object, bool isShow) {
-    if (object) object->SetActive(isShow);
-}
-
 void SetCanvasEnabled(const GameContext::Ref& object, bool enabled) {
     if (auto* canvas = object ? object->GetComponent<engine::Canvas>() : nullptr) canvas->SetEnabled(enabled);
 }
 
-void SetLabel(const GameContext::Ref& object, std::string text) {
-    if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->SetText(std::move(text));
+using UiOperation = void (*)(GameContext&, const engine::UiArgument&);
+
+// What the layout's controls may call on the context, by method name.
+const std::map<std::string_view, UiOperation>& UiOperations() {
+    using engine::ArgumentBool;
+    using engine::ArgumentInt;
+    using engine::ArgumentText;
+    using engine::UiArgument;
+    static const std::map<std::string_view, UiOperation> operations{
+        {"HandleUIMessage", [](GameContext& c, const UiArgument& a) { c.HandleUIMessage(ArgumentText(a)); }},
+        {"SetState", [](GameContext& c, const UiArgument& a) { c.SetState(ArgumentInt(a)); }},
+        {"ChangScene", [](GameContext& c, const UiArgument& a) { c.ChangScene(ArgumentText(a)); }},
+        {"HandleMainCategory", [](GameContext& c, const UiArgument& a) { c.HandleMainCategory(ArgumentText(a)); }},
+        {"HandleSubCategory", [](GameContext& c, const UiArgument& a) { c.HandleSubCategory(ArgumentText(a)); }},
+        {"SetCameraByDB", [](GameContext& c, const UiArgument& a) { c.SetCameraByDB(ArgumentInt(a)); }},
+        {"SetColorByDB", [](GameContext& c, const UiArgument& a) { c.SetColorByDB(ArgumentInt(a)); }},
+        {"PresetCameraButtonClicked", [](GameContext& c, const UiArgument&) { c.PresetCameraButtonClicked(); }},
+        {"LookAtLockButtonClicked", [](GameContext& c, const UiArgument&) { c.LookAtLockButtonClicked(); }},
+        {"ItemToggle", [](GameContext& c, const UiArgument&) { c.ItemToggle(); }},
+        {"ResetModelItem", [](GameContext& c, const UiArgument&) { c.ResetModelItem(); }},
+        {"CloseMessagePopup", [](GameContext& c, const UiArgument&) { c.CloseMessagePopup(); }},
+        {"SendMailContact", [](GameContext& c, const UiArgument&) { c.SendMailContact(); }},
+        {"HideUICamera", [](GameContext& c, const UiArgument&) { c.HideUICamera(); }},
+        {"ShowUICamera", [](GameContext& c, const UiArgument&) { c.ShowUICamera(); }},
+        {"QuitApp", [](GameContext& c, const UiArgument&) { c.QuitApp(); }},
+        {"BgmSetting", [](GameContext& c, const UiArgument& a) { c.BgmSetting(ArgumentBool(a)); }},
+        {"ShowPlayUI", [](GameContext& c, const UiArgument& a) { c.ShowPlayUI(ArgumentBool(a)); }},
+        {"ShowPlayUI_WithCameraMode",
+         [](GameContext& c, const UiArgument& a) { c.ShowPlayUI_WithCameraMode(ArgumentBool(a)); }},
+    };
+    return operations;
 }
 
 }  // namespace
@@ -126,6 +158,11 @@ void GameContext::Read(engine::LayoutReader& reader) {
 void GameContext::RegisterScreens() {
     // Registration order; ids come from UIState, not from this order.
     stateManager->AddState(std::make_unique<Title>(*this));
+    stateManager->AddState(std::make_unique<Loading>(*this));
+    stateManager->AddState(std::make_unique<Play>(*this));
+    stateManager->AddState(std::make_unique<SystemPopup>(*this));
+    stateManager->AddState(std::make_unique<ColorPallete>(*this));
+    stateManager->AddState(std::make_unique<NotifyPopup>(*this));
 }
 
 void GameContext::Start() {
@@ -170,6 +207,14 @@ void GameContext::HandleUIMessage(const std::string& msg) {
     if (auto* current = stateManager->GetCurrentState()) current->HandleMessage(msg);
 }
 
+bool GameContext::Invoke(std::string_view method, const engine::UiArgument& argument) {
+    const auto& operations = UiOperations();
+    const auto it = operations.find(method);
+    if (it == operations.end()) return false;
+    it->second(*this, argument);
+    return true;
+}
+
 void GameContext::ChangScene(std::string sceneName) { StartCoroutine(SceneChangeRoutine(std::move(sceneName))); }
 
 engine::Routine GameContext::SceneChangeRoutine(std::string sceneName) {
@@ -206,12 +251,14 @@ void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
     targetModel = host.Instantiate(*model);
     modelHandler = targetModel->GetComponent<ModelHandler>();
     if (!modelHandler) Logger::LogError(std::string("AfterLoadPlayScene: ") + std::string(kModelTemplate) + " has no ModelHandler");
+    InitSubPanel();
+    InitItems();
     SetCameraByDB(0);
     currentCameraIndex = 0;
-    SetLabel(labelPresetNumber, std::to_string(currentCameraIndex + 1));
+    SetObjectText(labelPresetNumber.Get(), std::to_string(currentCameraIndex + 1));
     // The new model's look-at solvers start off, and so does the lock.
     bOnLookCamera = false;
-    Show(LookCameraToggleImage, false);
+    ShowObject(LookCameraToggleImage.Get(), false);
 }
 
 void GameContext::SetCameraByDB(int32_t dbIndex) {
@@ -222,7 +269,7 @@ void GameContext::PresetCameraButtonClicked() {
     currentCameraIndex += 1;
     if (currentCameraIndex >= static_cast<int32_t>(StyleDB::CameraSettings().size())) currentCameraIndex = 0;
     SetCameraByDB(currentCameraIndex);
-    SetLabel(labelPresetNumber, std::to_string(currentCameraIndex + 1));
+    SetObjectText(labelPresetNumber.Get(), std::to_string(currentCameraIndex + 1));
 }
 
 void GameContext::HideUICamera() { SetCanvasEnabled(inGameCanvas, false); }
@@ -232,7 +279,7 @@ void GameContext::ShowUICamera() { SetCanvasEnabled(inGameCanvas, true); }
 void GameContext::LookAtLockButtonClicked() {
     bOnLookCamera = !bOnLookCamera;
     if (modelHandler) modelHandler->ToggleLookAtCamera(bOnLookCamera);
-    Show(LookCameraToggleImage, bOnLookCamera);
+    ShowObject(LookCameraToggleImage.Get(), bOnLookCamera);
 }
 
 void GameContext::LoadAccountInfo() {
@@ -253,13 +300,13 @@ void GameContext::UpdateUserInfoUI() {
 
 void GameContext::ShowPlayUI(bool isShow) {
     for (const auto* object : {&leftLine, &rightLine, &basePanel, &buttonPhotoMode, &SystemButton})
-        Show(*object, isShow);
+        ShowObject(object->Get(), isShow);
 }
 
 void GameContext::ShowPlayUI_WithCameraMode(bool isShow) {
     for (const auto* object :
          {&buttonPallete, &buttonReset, &buttonShop, &buttonAdShop, &buttonSaveLoad, &buttonPhotoMode})
-        Show(*object, isShow);
+        ShowObject(object->Get(), isShow);
 }
 
 void GameContext::QuitApp() { GetHost().Quit(); }

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +45,11 @@ class GameContext : public engine::Component {
 public:
     // The screens, one class each under screens/.
     class Title;
+    class Loading;
+    class Play;
+    class SystemPopup;
+    class ColorPallete;
+    class NotifyPopup;
 
     using Screen = QuorinBase::SceneBase<GameContext>;
 
@@ -60,6 +67,9 @@ public:
     void SetState(int32_t stateID);
     void SetState(UIState state) { SetState(static_cast<int32_t>(state)); }
     void HandleUIMessage(const std::string& msg);
+    // Calls from the layout's controls: HandleUIMessage and the other
+    // operations a button or toggle may name (listed in GameContext.cpp).
+    bool Invoke(std::string_view method, const engine::UiArgument& argument) override;
     // nullptr until the context has started.
     QuorinBase::StateManager<GameContext>* GetStateManager() { return stateManager.get(); }
 
@@ -70,6 +80,8 @@ public:
 
     // The account, read once per run on the title's first entry.
     void LoadAccountInfo();
+    // The title's login label: the user id while signed in and online.
+    void SetLoginState();
     // Refreshes the coin display (the UserInfo component on this object).
     void UpdateUserInfoUI();
 
@@ -80,6 +92,38 @@ public:
     // Stop and resume drawing the in-game UI (around pictures).
     void HideUICamera();
     void ShowUICamera();
+
+    // The dressing screen (GameContextDressing.cpp): main and sub-category
+    // lists, item buttons, putting items on and off, the saved outfit on a
+    // new model.
+    void InitSubPanel();
+    void InitItems();
+    void HandleMainCategory(const std::string& itemType);
+    void SetSubCategory(const std::vector<std::string>& itemTypes);
+    void HandleSubCategory(const std::string& category);
+    // buy_type and price are accepted and not used: every item is usable.
+    void MakeItemButton(const std::string& itemType, int32_t itemIndex, const std::string& icon_name,
+                        int32_t buy_type, int32_t price);
+    void ItemButtonClicked(int32_t itemIndex, const std::string& itemType);
+    void SetSelectItemButton(engine::GameObject* target);
+    void ItemToggle();
+    void ResetModelItem();
+    void PlayEffect(SoundCase eff);
+
+    // The palette screen: palette i of the list, and the picker's preview.
+    void SetColorByDB(int32_t index);
+    void ColorChanged(const glm::vec4& color);
+
+    // The message popup, the music and the contact mail (GameContextPopups.cpp).
+    using PopupCallback = std::function<void()>;
+    void MessagePopup(const std::string& messageText, PopupCallback OkCallback, PopupCallback NoCallback);
+    void MessagePopup(int32_t stringSetIndex, PopupCallback OkCallback, PopupCallback NoCallback);
+    void CloseMessagePopup();
+    void BgmSetting(bool setting);
+    void SendMailContact();
+    // Percent-encodes the UTF-8 bytes of url for a mail link; a space
+    // becomes "%20".
+    static std::string EscapeURL(std::string_view url);
 
     // UI helpers.
     void ShowPlayUI(bool isShow);
@@ -137,6 +181,17 @@ protected:
 
 private:
     void RegisterScreens();
+    // Dressing-screen steps.
+    engine::GameObject* MakeSubCategoryButton(const std::string& type);
+    void ClearItemButtons();
+    void MakeExpressionButtons();
+    void MakeEyeballButtons();
+    void MakeItemButtons(const std::string& category);
+    void MarkWornItemButton(const std::string& category);
+    void RemoveWorn(int32_t itemID, const std::string& itemType, int32_t pos);
+    void ApplyOnePieceRule(const std::string& itemType);
+    void ApplyHairPalette(int32_t paletteIndex);
+    void ApplyBrowPalette(int32_t paletteIndex);
     engine::Routine SceneChangeRoutine(std::string sceneName);
 
     AppServices& services;

@@ -1,6 +1,6 @@
 // The one dispatcher of the gesture recognizers: the registered recognizers
 // in order, fed once a frame with that frame's touches (and the mouse button
-// as a touch when asked).
+// as a touch when asked), less the touches the UI claimed.
 #pragma once
 
 #include <span>
@@ -20,6 +20,10 @@ public:
 
     bool TreatMousePointerAsFinger = false;
 
+    // Hides the touch of that id from the recognizers until it ends.
+    void Claim(int touchId);
+    bool IsClaimed(int touchId) const;
+
     // Recognizers may add or remove recognizers from their callbacks; one
     // removed during the frame is not fed again.
     void Update(std::span<const Touch> fingers, std::span<const Touch> mouse);
@@ -28,6 +32,7 @@ private:
     std::vector<GestureRecognizer*> gestures;
     std::vector<GestureRecognizer*> feeding;
     std::vector<Touch> frameTouches;
+    std::vector<int> claimed;
 };
 
 }  // namespace engine

@@ -2,12 +2,13 @@
 
 namespace engine {
 
-void Input::BeginFrame() {
+void Input::ApplyQueuedEvents() {
     backUp = backQueued;
     backQueued = false;
     fingers.Apply();
     mouse.Apply();
-    gestures.Update(fingers.Active(), mouse.Active());
 }
+
+void Input::DispatchGestures() { gestures.Update(fingers.Active(), mouse.Active()); }
 
 }  // namespace engine

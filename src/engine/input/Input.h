@@ -1,7 +1,8 @@
 // Per-frame input state: the back key, the active touches and the mouse
 // button seen as a touch. Producers (the window, session scripts, tests)
-// queue events; the host applies them at the start of the next frame, and
-// the gesture dispatcher is then fed that frame's touches.
+// queue events; the host applies them at the start of the next frame, lets
+// the UI claim the touches that go down on it, then feeds the gesture
+// dispatcher the others.
 #pragma once
 
 #include <vector>
@@ -39,7 +40,10 @@ public:
 
     GestureDispatcher& Gestures() { return gestures; }
 
-    void BeginFrame();
+    // The frame's start: the queued events take effect.
+    void ApplyQueuedEvents();
+    // Feeds the recognizers this frame's touches, less the claimed ones.
+    void DispatchGestures();
 
 private:
     bool backQueued = false;

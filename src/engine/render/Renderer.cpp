@@ -8,11 +8,13 @@
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlTarget.h"
 #include "engine/render/gl/SceneDrawer.h"
+#include "engine/render/gl/UiDrawer.h"
 #include "engine/render/sdl/SdlGlContext.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 namespace {
@@ -59,6 +61,7 @@ Renderer::Renderer(Host& owner, std::unique_ptr<GraphicsContext> graphics)
     : host(owner), context(std::move(graphics)) {
     context->MakeCurrent();
     drawer = std::make_unique<gl::SceneDrawer>();
+    uiDrawer = std::make_unique<gl::UiDrawer>(host.Resources());
     Registry()[&host] = this;
     host.SetRenderer([this] { RenderFrame(); });
 }
@@ -69,6 +72,7 @@ Renderer::~Renderer() {
     context->MakeCurrent();
     targets.clear();
     drawer.reset();
+    uiDrawer.reset();
 }
 
 Renderer* Renderer::Of(const Host& host) {
@@ -79,12 +83,14 @@ Renderer* Renderer::Of(const Host& host) {
 void Renderer::SetScreenSize(int width, int height) {
     screenWidth = width;
     screenHeight = height;
+    host.SetScreenSize({width, height});
 }
 
 void Renderer::RenderFrame() {
     FollowWindowSize();
     PurgeTargets();
     drawer->Purge();
+    uiDrawer->Purge();
     for (auto* camera : host.FindComponents<Camera>())
         if (camera->IsActiveAndEnabled()) Render(*camera);
     ShowInWindow();
@@ -109,6 +115,10 @@ void Renderer::Render(Camera& camera) {
     const glm::mat4 view =
         glm::inverse(glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation()));
     drawer->Draw(host, FrameFor(host, camera, projection, view), view);
+    if (!camera.targetTexture && &camera == Camera::Main(host)) {
+        UiLayout::Run(host, glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+        uiDrawer->Draw(host, width, height);
+    }
     target.Resolve();
     target.MarkDrawn();
 }

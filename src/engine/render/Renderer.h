@@ -25,6 +25,7 @@ class Host;
 namespace gl {
 class GlTarget;
 class SceneDrawer;
+class UiDrawer;
 }  // namespace gl
 
 class Renderer {
@@ -54,7 +55,8 @@ public:
     // The renderer drawing for host, or nullptr.
     static Renderer* Of(const Host& host);
 
-    // The size of cameras drawing to the screen (no target texture).
+    // The size of cameras drawing to the screen (no target texture), and
+    // the host's screen size for the UI.
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
@@ -64,6 +66,8 @@ public:
     // Every active, enabled camera of the loaded scenes, in scene order;
     // then, in a window, the main camera's picture is shown.
     void RenderFrame();
+    // The main camera, when it draws to the screen, gets the UI laid out
+    // and drawn over its picture.
     void Render(Camera& camera);
     // RGB rows top to bottom; empty when the camera has not drawn yet.
     RgbImage ReadPixels(const Camera& camera);
@@ -82,6 +86,7 @@ private:
     Host& host;
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<gl::SceneDrawer> drawer;
+    std::unique_ptr<gl::UiDrawer> uiDrawer;
     std::map<const Camera*, CameraTarget> targets;
     int screenWidth = kDefaultScreenWidth;
     int screenHeight = kDefaultScreenHeight;

@@ -7,13 +7,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 Host::Host(ResourceStore& store, Clock& frameClock)
     : resources(store),
       clock(frameClock),
       registry(std::make_unique<ComponentRegistry>()),
-      scenes(std::make_unique<SceneManager>(*this)) {
+      scenes(std::make_unique<SceneManager>(*this)),
+      events(std::make_unique<EventSystem>(*this)) {
     RegisterEngineComponents(*this);
     // Device services report through the same log as everything else.
     platform::SetLogHandler(+[](platform::LogSeverity severity, std::string_view message) {
@@ -194,7 +197,12 @@ void Host::BeginFrame() {
     time.deltaTime = static_cast<float>(elapsed * time.timeScale);
     time.unscaledTime += elapsed;
     time.time += elapsed * time.timeScale;
-    input.BeginFrame();
+    input.ApplyQueuedEvents();
+    // Touches on the UI are claimed before the recognizers see them, against
+    // rects laid out for this frame.
+    UiLayout::Run(*this, glm::vec2(screenSize));
+    events->Process();
+    input.DispatchGestures();
 }
 
 std::vector<Handle<Component>> Host::LiveComponents() const {

@@ -1,8 +1,9 @@
 // The scene host: owns the scenes, the frame loop, the routines, the input
 // state and the main-thread queue, and calls the components' hooks.
 //
-// A frame: drain the main-thread queue, apply input, Start and Update the
-// components, resume routines waiting for a frame or for time, LateUpdate,
+// A frame: apply input, lay out the UI and hand the touches that go down on
+// it to the event system, feed the gesture recognizers the others, drain the
+// main-thread queue, Start and Update the components, resume routines waiting for a frame or for time, LateUpdate,
 // advance scene loads, draw, resume end-of-frame routines, destroy what was
 // marked, wait out the frame-rate cap.
 #pragma once
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Clock.h"
@@ -23,6 +26,7 @@ namespace engine {
 
 class Component;
 class ComponentRegistry;
+class EventSystem;
 class GameObject;
 class ResourceStore;
 class Scene;
@@ -43,8 +47,14 @@ public:
     MainThreadQueue& MainThread() { return mainThread; }
     RoutineScheduler& Routines() { return routines; }
     Input& GetInput() { return input; }
+    EventSystem& Events() { return *events; }
     Time& GetTime() { return time; }
     const Time& GetTime() const { return time; }
+
+    // The screen the UI is laid out for, in pixels; a renderer keeps it at
+    // its own screen size.
+    glm::ivec2 ScreenSize() const { return screenSize; }
+    void SetScreenSize(glm::ivec2 size) { screenSize = size; }
 
     RuntimePlatform Platform() const { return platform; }
     void SetPlatform(RuntimePlatform value) { platform = value; }
@@ -109,6 +119,8 @@ private:
     MainThreadQueue mainThread;
     RoutineScheduler routines;
     Input input;
+    std::unique_ptr<EventSystem> events;
+    glm::ivec2 screenSize{1080, 1920};
     Time time;
     RuntimePlatform platform = RuntimePlatform::Android;
     std::function<void()> renderer;

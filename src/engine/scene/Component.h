@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/UiArgument.h"
 
 namespace engine {
 
@@ -42,6 +44,10 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // Re-points references into the original tree at the copied tree.
     virtual void RemapReferences(const CloneMap&) {}
+
+    // A call from a control's event list, by method name; false when this
+    // component has no such method.
+    virtual bool Invoke(std::string_view /*method*/, const UiArgument& /*argument*/) { return false; }
 
 protected:
     virtual void Awake() {}

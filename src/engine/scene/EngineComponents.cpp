@@ -11,11 +11,20 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutBuilder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -26,6 +35,15 @@ void RegisterEngineComponents(Host& host) {
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<RectMask2D>("RectMask2D");
+    registry.Register<Button>("Button");
+    registry.Register<Toggle>("Toggle");
+    registry.Register<ToggleGroup>("ToggleGroup");
+    registry.Register<ScrollRect>("ScrollRect");
+    registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<LayoutElement>("LayoutElement");
+    registry.Register<ContentSizeFitter>("ContentSizeFitter");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<LookAtSolver>("LookAtSolver");

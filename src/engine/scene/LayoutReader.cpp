@@ -11,6 +11,10 @@ ResourceStore& LayoutReader::Resources() { return builder.Resources(); }
 
 void LayoutReader::Error(std::string_view message) const { builder.Error(where, message); }
 
+LayoutReader LayoutReader::Nested(const nlohmann::json& entry, std::string_view label) {
+    return LayoutReader(builder, entry, where + "/" + std::string(label));
+}
+
 void LayoutReader::Defer(std::string path, std::function<std::string(GameObject*)> assign) {
     builder.Defer(std::move(path), where, std::move(assign));
 }

@@ -58,6 +58,11 @@ public:
 
     void Error(std::string_view message) const;
 
+    // A reader of an object inside this entry's fields (an entry of a list),
+    // named label in messages; its references resolve with this layout's.
+    // The fields must live as long as this reader's.
+    LayoutReader Nested(const nlohmann::json& entry, std::string_view label);
+
 private:
     // assign returns an error text, empty when the reference was good.
     void Defer(std::string path, std::function<std::string(GameObject*)> assign);

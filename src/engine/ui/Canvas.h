@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class GameObject;
 class LayoutReader;
 
 class Canvas : public Cloneable<Canvas> {
@@ -29,6 +30,12 @@ public:
         scaleFactor = scale;
         screenRect = screen;
     }
+
+    // The nearest canvas at or above the object; nullptr outside any.
+    static Canvas* Of(const GameObject& object);
+    // Whether the object is under a canvas and every canvas above it is
+    // enabled, so that it is drawn and hit when active.
+    static bool InEnabledCanvas(const GameObject& object);
 
     // Layout fields: "sortingOrder", "enabled", "referenceResolution", "matchWidthOrHeight".
     void Read(LayoutReader& reader);

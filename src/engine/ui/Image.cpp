@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,8 @@ namespace engine {
 void Image::SetSprite(std::shared_ptr<SpriteAtlas> spriteAtlas, std::string name) {
     atlas = std::move(spriteAtlas);
     spriteName = std::move(name);
+    if (atlas && !spriteName.empty() && !atlas->GetSprite(spriteName) && reportedMissing.insert(spriteName).second)
+        Logger::LogError("Sprite atlas " + atlas->Name() + " has no sprite " + spriteName);
 }
 
 const Sprite* Image::GetSprite() const { return atlas ? atlas->GetSprite(spriteName) : nullptr; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,7 +18,8 @@ struct Sprite;
 
 class Image : public Cloneable<Image> {
 public:
-    // Shows the atlas's sprite of that name; no sprite when the atlas lacks it.
+    // Shows the atlas's sprite of that name; no sprite when the atlas lacks
+    // it, which is logged once for this image and name.
     void SetSprite(std::shared_ptr<SpriteAtlas> atlas, std::string spriteName);
     const Sprite* GetSprite() const;
     const std::string& SpriteName() const { return spriteName; }
@@ -42,6 +44,8 @@ private:
     std::shared_ptr<SpriteAtlas> atlas;
     std::string spriteName;
     glm::vec4 color{1.0f};
+    // Screens may set the same sprite every frame.
+    std::set<std::string, std::less<>> reportedMissing;
 };
 
 }  // namespace engine

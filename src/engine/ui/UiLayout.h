@@ -1,5 +1,7 @@
 // The layout pass: gives every object under each canvas its screen rect,
-// from the canvas's scale down through the rect transforms.
+// from the canvas's scale down through the rect transforms; content size
+// fitters size their objects and layout groups place their children on the
+// way down.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -19,8 +21,16 @@ public:
     static void Run(Canvas& canvas, glm::vec2 screenSize);
 
 private:
-    // parent is in canvas units; scale turns canvas units into pixels.
-    static void Place(GameObject& object, const UiRect& parent, float scale);
+    // A parent's units to screen pixels: offset + scale * point.
+    struct ToScreen {
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+        glm::vec2 operator()(glm::vec2 point) const { return offset + scale * point; }
+    };
+
+    // parent is in the parent's units.
+    static void Place(GameObject& object, const UiRect& parent, const ToScreen& toScreen);
+    static void PlaceChildren(GameObject& object, const UiRect& own, const ToScreen& toScreen);
 };
 
 }  // namespace engine

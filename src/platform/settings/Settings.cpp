@@ -22,6 +22,8 @@ Settings Settings::Defaults() {
     s.Set("data_dir", DefaultDataFolder().string());
     s.Set("platform", "android");
     s.Set("network", "auto");
+    s.Set("support_address", "support@vestiqora.invalid");
+    s.Set("store_package_id", "com.vestiqora.app");
     return s;
 }
 

@@ -60,7 +60,7 @@ TEST(WindowEvents, SdlEventsBecomeTouchesInDrawablePixelsWithYUp) {
     engine::Input input;
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(engine::ApplyWindowEvent(input, events[i]));
     EXPECT_FALSE(engine::ApplyWindowEvent(input, events[3])) << "a close asks to quit";
-    input.BeginFrame();
+    input.ApplyQueuedEvents();
     ASSERT_EQ(input.MouseTouches().size(), 1u);
     EXPECT_EQ(input.MouseTouches()[0].position, events[0].position);
     ASSERT_EQ(input.Touches().size(), 1u);

@@ -61,6 +61,7 @@ GLint GlProgram::Location(const char* name) {
 
 void GlProgram::Set(const char* name, int value) { glUniform1i(Location(name), value); }
 void GlProgram::Set(const char* name, float value) { glUniform1f(Location(name), value); }
+void GlProgram::Set(const char* name, const glm::vec2& value) { glUniform2fv(Location(name), 1, glm::value_ptr(value)); }
 void GlProgram::Set(const char* name, const glm::vec3& value) { glUniform3fv(Location(name), 1, glm::value_ptr(value)); }
 void GlProgram::Set(const char* name, const glm::vec4& value) { glUniform4fv(Location(name), 1, glm::value_ptr(value)); }
 void GlProgram::Set(const char* name, const glm::mat3& value) {

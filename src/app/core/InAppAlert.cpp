@@ -1,0 +1,158 @@
+#include "app/core/InAppAlert.h"
+
+#include <algorithm>
+
+#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiArgument.h"
+
+namespace vestiqora {
+namespace {
+
+using engine::GameObject;
+
+constexpr glm::vec4 kBackdropColor{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kButtonColor{0.93f, 0.45f, 0.6f, 1.0f};
+constexpr glm::vec4 kTextColor{0.15f, 0.12f, 0.14f, 1.0f};
+constexpr glm::vec4 kCaptionColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec2 kCardSize{880.0f, 620.0f};
+constexpr float kMargin = 40.0f;
+constexpr float kTitleHeight = 90.0f;
+constexpr float kButtonHeight = 120.0f;
+
+engine::RectTransform& Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                             glm::vec2 position, glm::vec2 size) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+void Fill(GameObject& object, const glm::vec4& color) {
+    object.AddComponent<engine::Image>().SetColor(color);
+}
+
+// The alert's buttons are plain buttons: each sends its caption up to the
+// alert's root, where this answers the alert with it.
+class AlertAnswers final : public engine::Component {
+public:
+    explicit AlertAnswers(InAppAlert& owner) : alert(owner) {}
+
+    bool Invoke(std::string_view method, const engine::UiArgument& argument) override {
+        if (method != engine::Button::kMessageMethod) return false;
+        alert.Answer(engine::ArgumentText(argument));
+        return true;
+    }
+
+private:
+    InAppAlert& alert;
+};
+
+void Label(GameObject& object, const std::string& text, int size, const glm::vec4& color,
+           const std::shared_ptr<engine::Font>& font) {
+    auto& label = object.AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetFont(font);
+}
+
+}  // namespace
+
+InAppAlert::InAppAlert(engine::Host& appHost, std::string font) : host(appHost), fontName(std::move(font)) {}
+
+void InAppAlert::Show(std::string alertTitle, std::string alertMessage, std::vector<std::string> alertCaptions,
+                      Callback alertCallback) {
+    if (open) {
+        engine::Logger::LogWarning("Alert \"" + message + "\" replaced by \"" + alertMessage + "\"");
+        Close();
+    }
+    title = std::move(alertTitle);
+    message = std::move(alertMessage);
+    captions = std::move(alertCaptions);
+    callback = std::move(alertCallback);
+    open = true;
+    Build();
+}
+
+bool InAppAlert::Answer(const std::string& caption) {
+    if (!open || std::ranges::find(captions, caption) == captions.end()) return false;
+    // The callback may open the next alert; this one is gone by then.
+    auto answered = std::move(callback);
+    Close();
+    if (answered) answered(caption);
+    return true;
+}
+
+void InAppAlert::Close() {
+    open = false;
+    host.Destroy(root.Get());
+    root = nullptr;
+    title.clear();
+    message.clear();
+    captions.clear();
+    callback = nullptr;
+}
+
+// The alert lives outside the scenes' layouts and survives scene loads, as
+// a system dialog would.
+void InAppAlert::Build() {
+    auto& object = host.CreateObject("InAppAlert");
+    host.DontDestroyOnLoad(object);
+    root = &object;
+    object.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
+    object.AddComponent<AlertAnswers>(*this);
+    auto font = host.Resources().Load<engine::Font>(fontName);
+    if (!font) engine::Logger::LogWarning("Alert: no font resource " + fontName + "; its texts are not drawn");
+
+    auto& backdrop = object.CreateChild("Backdrop");
+    Place(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    Fill(backdrop, kBackdropColor);
+
+    auto& card = object.CreateChild("Card");
+    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+    Fill(card, kCardColor);
+
+    auto& heading = card.CreateChild("Title");
+    Place(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kMargin}, {-2 * kMargin, kTitleHeight});
+    Label(heading, title, 44, kTextColor, font);
+
+    auto& body = card.CreateChild("Message");
+    const float top = kMargin + kTitleHeight;
+    const float bottom = 2 * kMargin + kButtonHeight;
+    Place(body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, (bottom - top) / 2}, {-2 * kMargin, -(top + bottom)});
+    Label(body, message, 36, kTextColor, font);
+
+    BuildButtons(card, font);
+}
+
+// One button per caption, side by side along the card's bottom edge; each
+// is named after its caption and sends it as its message.
+void InAppAlert::BuildButtons(GameObject& card, const std::shared_ptr<engine::Font>& font) {
+    const float share = 1.0f / static_cast<float>(std::max<std::size_t>(captions.size(), 1));
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const std::string caption = captions[i];
+        auto& button = card.CreateChild(caption);
+        const float left = share * static_cast<float>(i);
+        Place(button, {left, 0.0f}, {left + share, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin},
+              {-kMargin, kButtonHeight});
+        Fill(button, kButtonColor);
+        button.AddComponent<engine::Button>().message = caption;
+        auto& text = button.CreateChild("Label");
+        Label(text, caption, 38, kCaptionColor, font);
+    }
+}
+
+}  // namespace vestiqora

@@ -1,0 +1,32 @@
+// Atlas cells drawn on the CPU: colour swatches, lettered placeholders for
+// icons that could not be rendered, and rendered pictures reduced to cell size.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RgbImage.h"
+#include "platform/storage/SaveGameSerializer.h"
+
+namespace engine {
+class Font;
+}
+
+namespace vestiqora::studio {
+
+class CellPainter {
+public:
+    // A disc of the colour on the backdrop.
+    static platform::ImageData Swatch(int size, const glm::vec3& backdrop, const glm::vec3& color);
+    // A grey, framed cell showing the letters; without a font only the frame.
+    static platform::ImageData Placeholder(int size, std::string_view letters, const engine::Font* font);
+    // The picture scaled to size x size, filtered in sRGB so edges stay even.
+    static platform::ImageData Reduce(const engine::RgbImage& picture, int size);
+    // "Icon_Hair_Bob_01" -> "HB": the first letters of the type prefix and
+    // the descriptor.
+    static std::string Initials(std::string_view iconName);
+};
+
+}  // namespace vestiqora::studio
