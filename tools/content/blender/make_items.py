@@ -521,7 +521,7 @@ def make_glasses_round():
         parts.append(vq.mesh_object(prefab + "_lens", disc, vq.facing_front(disc, [(0, i + 1, (i + 1) % 24 + 1) for i in range(24)]), None, [lens]))
         parts.append(tube(prefab + "_temple", [Vector((0.068 * s, -0.138, 1.396)), Vector((0.128 * s, -0.1, 1.4)), Vector((0.132 * s, 0.02, 1.395))], 0.0017, 5, frame))
     parts.append(tube(prefab + "_bridge", [Vector((-0.02, -0.143, 1.398)), Vector((0, -0.147, 1.404)), Vector((0.02, -0.143, 1.398))], 0.0016, 5, frame))
-    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_ORIGIN)
+    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_MESH_ORIGIN)
     finish("Accesary", prefab, False)
 
 
@@ -529,7 +529,7 @@ def make_earring_pearl():
     prefab = "Earring_Pearl_01"
     pearl = mat("Mtl_" + prefab, "#F6F1E7")
     parts = [ball(prefab + "_p", Vector((0.128 * s, 0.006, 1.372)), 0.006, pearl) for s in (1, -1)]
-    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_ORIGIN)
+    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_MESH_ORIGIN)
     finish("Accesary", prefab, False)
 
 

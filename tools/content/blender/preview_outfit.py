@@ -23,7 +23,7 @@ def place(path):
     new = [o for o in bpy.data.objects if o not in before]
     name = os.path.basename(path)
     at = None
-    if "/Hair/" in path or name.startswith(("Hat_", "Glasses_", "Earring_")):
+    if "/Hair/" in path or name.startswith("Hat_"):
         at = vq.HEAD_ORIGIN
     elif name.startswith("BraceletLeft_"):
         at = vq.BONE_INDEX["Hand_L"][2]

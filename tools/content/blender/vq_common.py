@@ -63,6 +63,10 @@ BONES = [
 ] + _arm("L") + _arm("R") + _leg("L") + _leg("R")
 BONE_INDEX = {b[0]: b for b in BONES}
 HEAD_ORIGIN = BONE_INDEX["Head"][2]
+# The head mesh hangs under the head bone in the body's rest frame, so
+# glasses and earrings, which attach to it, are modelled at their place on
+# the standing body.
+HEAD_MESH_ORIGIN = Vector((0.0, 0.0, 0.0))
 
 
 def build_armature(name):
