@@ -1,5 +1,4 @@
-#include "platform/links/DesktopLinkOpener.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -10,8 +9,7 @@
 #include <string>
 #include <thread>
 
-#include <gtest/gtest.h>
-
+#include "platform/links/DesktopLinkOpener.h"
 #include "support/PlatformLogCapture.h"
 #include "support/TempDir.h"
 
@@ -45,7 +43,8 @@ private:
 // A stand-in for the desktop's opener that writes its arguments to a file.
 void WriteFakeOpener(const testsupport::TempDir& dir) {
     const auto out = (dir.Path() / "opened.txt").string();
-    dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + out + ".tmp' && /bin/mv '" + out + ".tmp' '" + out + "'\n");
+    dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + out + ".tmp' && /bin/mv '" + out +
+                                  ".tmp' '" + out + "'\n");
     ::chmod((dir.Path() / "bin/xdg-open").c_str(), 0755);
 }
 

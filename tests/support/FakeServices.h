@@ -23,7 +23,12 @@ struct FakeServices {
     FakeNetworkReachability reachability;
     FakeLinkOpener links;
     FakeNativeAlert alert;
-    vestiqora::AppServices services{device, saveGames, preferences, reachability, links, alert,
+    vestiqora::AppServices services{device,
+                                    saveGames,
+                                    preferences,
+                                    reachability,
+                                    links,
+                                    alert,
                                     {"1.2.3", "help@example.invalid", "com.example.styling"}};
 };
 

@@ -48,8 +48,8 @@ const std::vector<MainCategory>& MainCategories() {
     static const std::vector<MainCategory> table{
         {"cloths", {"hair", "underwear", "shirts", "skirts", "onepiece", "socks", "shoes"}},
         {"makeup",
-         {"skin", "eyebrow", "mascara", "eyeshadow", "eyeshadow_color", "cheek", "cheek_color", "lens", "lips",
-          "tatoo"}},
+         {"skin", "eyebrow", "mascara", "eyeshadow", "eyeshadow_color", "cheek", "cheek_color", "lens",
+          "lips", "tatoo"}},
         {"props", {"hat", "glasses", "earring", "necklace", "left_bracelet", "right_bracelet"}},
         {"facial", {"facial", "eyeball"}},
         {"animation", {"animation"}},
@@ -66,8 +66,8 @@ const std::vector<std::string>* SubCategoriesOf(std::string_view key) {
 
 // Make-up and face icons live in the second icon atlas.
 bool UsesSecondIconAtlas(std::string_view itemType) {
-    static constexpr std::array<std::string_view, 9> kTypes{"eyebrow", "skin",   "cheek",   "eyeshadow", "tatoo",
-                                                            "mascara", "facial", "eyeball", "sight"};
+    static constexpr std::array<std::string_view, 9> kTypes{
+        "eyebrow", "skin", "cheek", "eyeshadow", "tatoo", "mascara", "facial", "eyeball", "sight"};
     return std::ranges::find(kTypes, itemType) != kTypes.end();
 }
 
@@ -77,9 +77,11 @@ engine::Image* OwnImage(GameObject& object) {
     return object.GetComponentInChildren<engine::Image>(true);
 }
 
-void SetFrame(GameObject* button, const std::shared_ptr<engine::SpriteAtlas>& atlas, std::string_view sprite) {
+void SetFrame(GameObject* button, const std::shared_ptr<engine::SpriteAtlas>& atlas,
+              std::string_view sprite) {
     auto* frame = button ? button->Child(0) : nullptr;
-    if (auto* image = frame ? frame->GetComponent<engine::Image>() : nullptr) image->SetSprite(atlas, std::string(sprite));
+    if (auto* image = frame ? frame->GetComponent<engine::Image>() : nullptr)
+        image->SetSprite(atlas, std::string(sprite));
 }
 
 template <class Record>
@@ -181,12 +183,14 @@ void GameContext::ClearItemButtons() {
 void GameContext::MakeExpressionButtons() {
     if (const auto* expressions = StyleDB::Expressions())
         for (const auto& record : *expressions)
-            MakeItemButton(std::string(kFacial), record.index, record.icon_name, record.buy_type, record.price);
+            MakeItemButton(std::string(kFacial), record.index, record.icon_name, record.buy_type,
+                           record.price);
 }
 
 void GameContext::MakeEyeballButtons() {
     if (const auto* eyeballs = StyleDB::Eyeballs())
-        for (const auto& record : *eyeballs) MakeItemButton(std::string(kEyeball), record.index, record.icon_name, 0, 0);
+        for (const auto& record : *eyeballs)
+            MakeItemButton(std::string(kEyeball), record.index, record.icon_name, 0, 0);
 }
 
 void GameContext::MakeItemButtons(const std::string& category) {
@@ -204,9 +208,7 @@ void GameContext::MakeItemButtons(const std::string& category) {
 void GameContext::MarkWornItemButton(const std::string& category) {
     const ItemState* state = save ? save->GetItemState(SaveData::ItemTypeToPos(category)) : nullptr;
     if (!state || state->equipItemID == -1) return;
-    // A copy: the handles are read while the frame moves.
-    const auto buttons = itemButtons;
-    for (const auto& button : buttons) {
+    for (const auto& button : itemButtons) {
         const auto* tag = button ? button->GetComponent<StyleDB>() : nullptr;
         if (tag && tag->itemIndex == state->equipItemID) SetSelectItemButton(button.Get());
     }
@@ -229,7 +231,8 @@ void GameContext::MakeItemButton(const std::string& itemType, int32_t itemIndex,
     if (!tag) tag = &button->AddComponent<StyleDB>();
     tag->itemIndex = itemIndex;
     tag->itemType = itemType;
-    if (auto* icon = OwnImage(*button)) icon->SetSprite(UsesSecondIconAtlas(itemType) ? iconAtlas2 : iconAtlas, icon_name);
+    if (auto* icon = OwnImage(*button))
+        icon->SetSprite(UsesSecondIconAtlas(itemType) ? iconAtlas2 : iconAtlas, icon_name);
     ShowObject(button->Child(1), false);
     if (auto* click = button->GetComponent<engine::Button>()) {
         const engine::Handle<GameObject> self(button);
@@ -281,10 +284,12 @@ void GameContext::ApplyOnePieceRule(const std::string& itemType) {
     if (itemType == kOnePiece) {
         const ItemState* middle = save->GetItemState(kMiddle);
         if (middle && middle->equipItemID != -1)
-            RemoveWorn(middle->equipItemID, middle->equipItemType, SaveData::ItemTypeToPos(middle->equipItemType));
+            RemoveWorn(middle->equipItemID, middle->equipItemType,
+                       SaveData::ItemTypeToPos(middle->equipItemType));
     } else if (SaveData::ItemTypeToPos(itemType) == kMiddle) {
         const ItemState* upper = save->GetItemState(kUpper);
-        if (upper && upper->equipItemType == kOnePiece) RemoveWorn(upper->equipItemID, std::string(kOnePiece), kUpper);
+        if (upper && upper->equipItemType == kOnePiece)
+            RemoveWorn(upper->equipItemID, std::string(kOnePiece), kUpper);
     }
 }
 
@@ -329,24 +334,23 @@ void GameContext::InitItems() {
 // A palette index that names no palette leaves the template's colours.
 void GameContext::ApplyHairPalette(int32_t paletteIndex) {
     const PaletteDB* palette = FindByIndex(StyleDB::Pallets(), paletteIndex);
-    auto* colors = GetGameObject().GetComponent<ColorChanger>();
     if (!palette) {
         Logger::LogWarning("No hair palette with index " + std::to_string(paletteIndex) +
                            "; the hair keeps its template colours");
         return;
     }
-    if (colors) colors->ApplyHairPalette(*palette);
+    if (auto* colors = GetGameObject().GetComponent<ColorChanger>()) colors->ApplyHairPalette(*palette);
 }
 
 void GameContext::ApplyBrowPalette(int32_t paletteIndex) {
     const PaletteDB* palette = FindByIndex(StyleDB::Pallets(), paletteIndex);
-    auto* colors = GetGameObject().GetComponent<ColorChanger>();
     if (!palette) {
         Logger::LogWarning("No eyebrow palette with index " + std::to_string(paletteIndex) +
                            "; the eyebrow keeps its template colour");
         return;
     }
-    if (colors) colors->SetEyebrowColor(ParseHtmlColor(palette->brow_color).value_or(kUnparsedColor));
+    if (auto* colors = GetGameObject().GetComponent<ColorChanger>())
+        colors->SetEyebrowColor(ParseHtmlColor(palette->brow_color).value_or(kUnparsedColor));
 }
 
 // ---- the palette screen --------------------------------------------------
@@ -354,7 +358,8 @@ void GameContext::ApplyBrowPalette(int32_t paletteIndex) {
 void GameContext::SetColorByDB(int32_t index) {
     const auto* palettes = StyleDB::Pallets();
     if (!palettes || index < 0 || index >= static_cast<int32_t>(palettes->size())) {
-        Logger::LogWarning("SetColorByDB : no palette at " + std::to_string(index) + "; the colours stay as they are");
+        Logger::LogWarning("SetColorByDB : no palette at " + std::to_string(index) +
+                           "; the colours stay as they are");
         return;
     }
     const PaletteDB& palette = (*palettes)[static_cast<std::size_t>(index)];

@@ -23,14 +23,16 @@ constexpr int32_t kContactSubject = 25;
 constexpr int32_t kContactBody = 26;
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 }  // namespace
 
-void GameContext::MessagePopup(const std::string& messageText, PopupCallback OkCallback, PopupCallback NoCallback) {
-    auto* popup = dynamic_cast<NotifyPopup*>(stateManager->GetState(static_cast<int32_t>(UIState::NotifyPopup)));
+void GameContext::MessagePopup(const std::string& messageText, PopupCallback OkCallback,
+                               PopupCallback NoCallback) {
+    auto* popup =
+        dynamic_cast<NotifyPopup*>(stateManager->GetState(static_cast<int32_t>(UIState::NotifyPopup)));
     if (!popup) return;
     const bool hasOk = static_cast<bool>(OkCallback);
     const bool hasNo = static_cast<bool>(NoCallback);
@@ -58,7 +60,8 @@ void GameContext::SetLoginState() {
 }
 
 void GameContext::BgmSetting(bool setting) {
-    auto* music = audioSources.empty() ? nullptr : audioSources[static_cast<std::size_t>(SoundCase::BGM)].Get();
+    auto* music =
+        audioSources.empty() ? nullptr : audioSources[static_cast<std::size_t>(SoundCase::BGM)].Get();
     if (!music) return;
     if (setting)
         music->Play();

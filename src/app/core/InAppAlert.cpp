@@ -73,8 +73,8 @@ void Label(GameObject& object, const std::string& text, int size, const glm::vec
 
 InAppAlert::InAppAlert(engine::Host& appHost, std::string font) : host(appHost), fontName(std::move(font)) {}
 
-void InAppAlert::Show(std::string alertTitle, std::string alertMessage, std::vector<std::string> alertCaptions,
-                      Callback alertCallback) {
+void InAppAlert::Show(std::string alertTitle, std::string alertMessage,
+                      std::vector<std::string> alertCaptions, Callback alertCallback) {
     if (open) {
         engine::Logger::LogWarning("Alert \"" + message + "\" replaced by \"" + alertMessage + "\"");
         Close();
@@ -115,7 +115,8 @@ void InAppAlert::Build() {
     object.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
     object.AddComponent<AlertAnswers>(*this);
     auto font = host.Resources().Load<engine::Font>(fontName);
-    if (!font) engine::Logger::LogWarning("Alert: no font resource " + fontName + "; its texts are not drawn");
+    if (!font)
+        engine::Logger::LogWarning("Alert: no font resource " + fontName + "; its texts are not drawn");
 
     auto& backdrop = object.CreateChild("Backdrop");
     Place(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -132,7 +133,8 @@ void InAppAlert::Build() {
     auto& body = card.CreateChild("Message");
     const float top = kMargin + kTitleHeight;
     const float bottom = 2 * kMargin + kButtonHeight;
-    Place(body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, (bottom - top) / 2}, {-2 * kMargin, -(top + bottom)});
+    Place(body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, (bottom - top) / 2},
+          {-2 * kMargin, -(top + bottom)});
     Label(body, message, 36, kTextColor, font);
 
     BuildButtons(card, font);

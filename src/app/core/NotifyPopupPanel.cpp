@@ -11,7 +11,9 @@ void NotifyPopupPanel::SetState(std::string message, bool requireNoButton, bool 
     UpdateText(std::move(message));
 }
 
-void NotifyPopupPanel::UpdateText(std::string message) { SetObjectText(TextMessage.Get(), std::move(message)); }
+void NotifyPopupPanel::UpdateText(std::string message) {
+    SetObjectText(TextMessage.Get(), std::move(message));
+}
 
 void NotifyPopupPanel::Read(engine::LayoutReader& reader) {
     reader.Ref("TextMessage", TextMessage);

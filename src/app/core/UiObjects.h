@@ -17,7 +17,8 @@ inline void ShowObject(engine::GameObject* object, bool isShow) {
 inline bool IsShown(const engine::GameObject* object) { return object && object->ActiveSelf(); }
 
 inline void SetObjectText(engine::GameObject* object, std::string text) {
-    if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->SetText(std::move(text));
+    if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr)
+        label->SetText(std::move(text));
 }
 
 inline void SetObjectColor(engine::GameObject* object, const glm::vec4& color) {

@@ -10,7 +10,8 @@
 namespace vestiqora {
 
 GameContext::ColorPallete::ColorPallete(GameContext& owner)
-    : Screen(owner, static_cast<int32_t>(UIState::ColorPallete), std::string(UIStateName(UIState::ColorPallete))) {
+    : Screen(owner, static_cast<int32_t>(UIState::ColorPallete),
+             std::string(UIStateName(UIState::ColorPallete))) {
     owner.currentColorTarget = ColorChangeTarget::Hair1;
 }
 

@@ -5,7 +5,8 @@
 namespace vestiqora {
 
 GameContext::NotifyPopup::NotifyPopup(GameContext& owner)
-    : Screen(owner, static_cast<int32_t>(UIState::NotifyPopup), std::string(UIStateName(UIState::NotifyPopup))) {}
+    : Screen(owner, static_cast<int32_t>(UIState::NotifyPopup),
+             std::string(UIStateName(UIState::NotifyPopup))) {}
 
 void GameContext::NotifyPopup::Enter() {
     Screen::Enter();

@@ -7,7 +7,8 @@
 namespace vestiqora {
 
 GameContext::SystemPopup::SystemPopup(GameContext& owner)
-    : Screen(owner, static_cast<int32_t>(UIState::SystemPopup), std::string(UIStateName(UIState::SystemPopup))) {}
+    : Screen(owner, static_cast<int32_t>(UIState::SystemPopup),
+             std::string(UIStateName(UIState::SystemPopup))) {}
 
 void GameContext::SystemPopup::Enter() {
     Screen::Enter();

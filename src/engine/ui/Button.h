@@ -29,7 +29,7 @@ public:
 
     // Layout fields: "interactable", "message", "onClick" (calls).
     void Read(LayoutReader& reader);
-    void RemapReferences(const CloneMap& map) override { (void)map; }
+    void RemapReferences(const CloneMap& map) override { onClick.RemapReferences(map); }
 
 private:
     void SendMessageUpwards();

@@ -59,7 +59,8 @@ bool Spawn(const std::filesystem::path& program, std::string_view url) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> DesktopLinkOpener::FindProgram(std::string_view program, std::string_view path) {
+std::optional<std::filesystem::path> DesktopLinkOpener::FindProgram(std::string_view program,
+                                                                    std::string_view path) {
     while (!path.empty()) {
         const auto colon = path.find(':');
         const auto folder = path.substr(0, colon);

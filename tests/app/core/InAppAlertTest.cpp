@@ -1,7 +1,6 @@
-#include "app/core/InAppAlert.h"
-
 #include <gtest/gtest.h>
 
+#include "app/core/InAppAlert.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Host.h"
@@ -26,13 +25,14 @@ protected:
     }
 
     void ShowQuit() {
-        alert.Show("Notice", "Quit now?", {"OK", "CANCEL"}, [this](const std::string& caption) {
-            answers.push_back(caption);
-        });
+        alert.Show("Notice", "Quit now?", {"OK", "CANCEL"},
+                   [this](const std::string& caption) { answers.push_back(caption); });
     }
     engine::GameObject* Root() const { return host.Find("InAppAlert"); }
     engine::GameObject* Part(const std::string& path) const { return Root() ? Root()->Find(path) : nullptr; }
-    std::string TextOf(const std::string& path) const { return Part(path)->GetComponent<engine::Text>()->GetText(); }
+    std::string TextOf(const std::string& path) const {
+        return Part(path)->GetComponent<engine::Text>()->GetText();
+    }
 
     testsupport::TempDir content;
     engine::ResourceStore store;
@@ -95,9 +95,8 @@ TEST_F(InAppAlertTest, ANewAlertReplacesTheOpenOneWhichIsNeverAnswered) {
 }
 
 TEST_F(InAppAlertTest, ACallbackMayOpenTheNextAlert) {
-    alert.Show("Notice", "First", {"OK"}, [this](const std::string&) {
-        alert.Show("Notice", "Second", {"OK"}, nullptr);
-    });
+    alert.Show("Notice", "First", {"OK"},
+               [this](const std::string&) { alert.Show("Notice", "Second", {"OK"}, nullptr); });
     EXPECT_TRUE(alert.Answer("OK"));
     EXPECT_TRUE(alert.IsOpen());
     EXPECT_EQ(alert.Message(), "Second");

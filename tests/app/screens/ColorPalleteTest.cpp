@@ -1,10 +1,9 @@
-#include "app/screens/ColorPallete.h"
-
 #include <gtest/gtest.h>
 
 #include "app/core/ColorPicker.h"
 #include "app/model/HtmlColor.h"
 #include "app/model/MaterialLookup.h"
+#include "app/screens/ColorPallete.h"
 #include "app/screens/ScreenFixture.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Toggle.h"
@@ -17,7 +16,8 @@ using vestiqora::ColorChangeTarget;
 using vestiqora::ParseHtmlColor;
 using vestiqora::StyleDB;
 
-const char* const kHairProperties[] = {"_Color", "_Color2", "_RimColor", "_SpecularColor", "_ASEOutlineColor"};
+const char* const kHairProperties[] = {"_Color", "_Color2", "_RimColor", "_SpecularColor",
+                                       "_ASEOutlineColor"};
 
 class PaletteScreen : public ScreenFixture {
 protected:
@@ -31,10 +31,14 @@ protected:
     glm::vec4 HairColor(const char* property) const {
         return vestiqora::FirstMaterial(Model().currentHair())->GetColor(property);
     }
-    glm::vec4 BrowColor() const { return vestiqora::FirstMaterial(Model().eyeBrow.Get())->GetColor("_Color"); }
+    glm::vec4 BrowColor() const {
+        return vestiqora::FirstMaterial(Model().eyeBrow.Get())->GetColor("_Color");
+    }
     static const vestiqora::PaletteDB& Palette(std::size_t i) { return (*StyleDB::Pallets())[i]; }
     static glm::vec4 Parse(const std::string& text) { return *ParseHtmlColor(text); }
-    vestiqora::ColorPicker& Picker() const { return *Context()->colorPicker->GetComponent<vestiqora::ColorPicker>(); }
+    vestiqora::ColorPicker& Picker() const {
+        return *Context()->colorPicker->GetComponent<vestiqora::ColorPicker>();
+    }
 };
 
 class HairTarget : public PaletteScreen, public ::testing::WithParamInterface<const char*> {};
@@ -71,7 +75,8 @@ TEST_F(PaletteScreen, TheEyebrowTargetColoursOnlyTheEyebrow) {
     EXPECT_EQ(BrowColor(), Parse(Palette(5).brow_color));
     EXPECT_EQ(Save().BrowPaletteIndex(), 5);
     EXPECT_EQ(Save().HairPaletteIndex(), 0);
-    for (std::size_t i = 0; i < hair.size(); ++i) EXPECT_EQ(HairColor(kHairProperties[i]), hair[i]) << kHairProperties[i];
+    for (std::size_t i = 0; i < hair.size(); ++i)
+        EXPECT_EQ(HairColor(kHairProperties[i]), hair[i]) << kHairProperties[i];
     EXPECT_EQ(StoredOutfit()->browPaletteIndex, 5);
 }
 
@@ -89,7 +94,8 @@ TEST_F(PaletteScreen, AnIndexThatNamesNoPaletteLogsAndChangesNothing) {
     const auto before = *Save().CurrentContext();
     const glm::vec4 color = HairColor("_Color");
     LogCapture log;
-    for (int32_t index : {-1, static_cast<int32_t>(StyleDB::Pallets()->size())}) Context()->SetColorByDB(index);
+    for (int32_t index : {-1, static_cast<int32_t>(StyleDB::Pallets()->size())})
+        Context()->SetColorByDB(index);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SetColorByDB : no palette at -1"));
     EXPECT_EQ(*Save().CurrentContext(), before);
     EXPECT_EQ(HairColor("_Color"), color);
@@ -104,7 +110,8 @@ TEST_F(PaletteScreen, ThePickersButtonsShowThePalettesAndItsPreviewFollowsAPress
     EXPECT_TRUE(Shown("InGameCanvas/ColorPanel"));
 
     toggles[2]->Click();
-    const auto* preview = Object("InGameCanvas/ColorPanel/ColorPicker/Preview")->GetComponent<engine::Image>();
+    const auto* preview =
+        Object("InGameCanvas/ColorPanel/ColorPicker/Preview")->GetComponent<engine::Image>();
     EXPECT_EQ(preview->Color(), Parse(Palette(2).ui_color));
     EXPECT_EQ(Picker().CurrentColor(), Parse(Palette(2).ui_color));
     EXPECT_EQ(Save().HairPaletteIndex(), 0) << "only SetColorByDB colours the model";

@@ -1,10 +1,9 @@
-#include "app/screens/Play.h"
-
 #include <gtest/gtest.h>
 
 #include "app/model/MaterialLookup.h"
-#include "engine/render/Material.h"
+#include "app/screens/Play.h"
 #include "app/screens/ScreenFixture.h"
+#include "engine/render/Material.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Toggle.h"
@@ -49,7 +48,8 @@ TEST_F(PlayScreen, ASubCategoryToggleOpensItsListAndMarksTheWornItem) {
     auto* skirts = Context()->subCategoryButtons[3]->GetComponent<engine::Toggle>();
     skirts->Click();
     EXPECT_EQ(Context()->itemCategoryFilter, "skirts");
-    EXPECT_EQ(skirts->GetComponent<engine::Image>()->SpriteName(), StyleDB::GetCategory("skirts")->select_img);
+    EXPECT_EQ(skirts->GetComponent<engine::Image>()->SpriteName(),
+              StyleDB::GetCategory("skirts")->select_img);
     EXPECT_EQ(Context()->subCategoryButtons[0]->GetComponent<engine::Image>()->SpriteName(),
               StyleDB::GetCategory("hair")->deselet_img);
     auto* worn = ItemButton(158);
@@ -129,10 +129,11 @@ TEST_P(OnePieceRule, AOnePieceAndASkirtAreNeverWornTogether) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outfits, OnePieceRule,
-    ::testing::Values(OnePieceCase{"OnePieceTakesTheSkirtOff", {{200, "onepiece"}}, 200, "onepiece", -1},
-                      OnePieceCase{"SkirtTakesTheOnePieceOff", {{200, "onepiece"}, {151, "skirts"}}, -1, "", 151},
-                      OnePieceCase{"ShirtReplacesTheOnePiece", {{200, "onepiece"}, {100, "shirts"}}, 100, "shirts", -1},
-                      OnePieceCase{"SkirtKeepsAShirt", {{100, "shirts"}, {151, "skirts"}}, 100, "shirts", 151}),
+    ::testing::Values(
+        OnePieceCase{"OnePieceTakesTheSkirtOff", {{200, "onepiece"}}, 200, "onepiece", -1},
+        OnePieceCase{"SkirtTakesTheOnePieceOff", {{200, "onepiece"}, {151, "skirts"}}, -1, "", 151},
+        OnePieceCase{"ShirtReplacesTheOnePiece", {{200, "onepiece"}, {100, "shirts"}}, 100, "shirts", -1},
+        OnePieceCase{"SkirtKeepsAShirt", {{100, "shirts"}, {151, "skirts"}}, 100, "shirts", 151}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PlayScreen, MakeUpTwiceKeepsTheMakeUpHairAndPropsRestoresItOnce) {
@@ -157,7 +158,8 @@ TEST_F(PlayScreen, MakeUpTwiceKeepsTheMakeUpHairAndPropsRestoresItOnce) {
 TEST_F(PlayScreen, AClosedItemPanelStaysClosedAcrossAVisit) {
     Context()->HandleUIMessage("ItemListToggle");
     EXPECT_FALSE(Shown("InGameCanvas/InGameSubPanel"));
-    EXPECT_EQ(Object("InGameCanvas/BannerArea")->GetComponent<engine::LayoutElement>()->flexibleHeight, 0.15f);
+    EXPECT_EQ(Object("InGameCanvas/BannerArea")->GetComponent<engine::LayoutElement>()->flexibleHeight,
+              0.15f);
     EXPECT_TRUE(Model().isHideMainMenu);
 
     Context()->HandleUIMessage("SystemButton");
@@ -266,7 +268,8 @@ TEST_F(PlayScreen, AHairPaletteIndexThatNamesNoPaletteKeepsTheTemplateColours) {
     auto* hair = Model().currentHair();
     ASSERT_NE(hair, nullptr);
     const auto* record = StyleDB::GetItemDB(WornId(EquipPosition::Hair), "hair");
-    auto hairTemplate = store.LoadTemplate(vestiqora::ModelHandler::LoadItemPath(*record) + record->prefab_name);
+    auto hairTemplate =
+        store.LoadTemplate(vestiqora::ModelHandler::LoadItemPath(*record) + record->prefab_name);
     ASSERT_TRUE(hairTemplate);
     EXPECT_EQ(vestiqora::FirstMaterial(hair)->GetColor("_Color"),
               vestiqora::FirstMaterial(hairTemplate.get())->GetColor("_Color"));

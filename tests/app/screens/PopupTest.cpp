@@ -1,10 +1,9 @@
-#include "app/screens/NotifyPopup.h"
-#include "app/screens/SystemPopup.h"
-
 #include <gtest/gtest.h>
 
 #include "app/persistence/AccountInfo.h"
+#include "app/screens/NotifyPopup.h"
 #include "app/screens/ScreenFixture.h"
+#include "app/screens/SystemPopup.h"
 
 namespace {
 
@@ -19,10 +18,14 @@ class MessagePopup : public ScreenFixture {
 protected:
     void SetUp() override { StartApp(); }
 
-    std::string Text() const { return Object("InGameCanvas/NotifyPopup/Message")->GetComponent<engine::Text>()->GetText(); }
+    std::string Text() const {
+        return Object("InGameCanvas/NotifyPopup/Message")->GetComponent<engine::Text>()->GetText();
+    }
     bool OkShown() const { return Shown("InGameCanvas/NotifyPopup/NotifyOk"); }
     bool NoShown() const { return Shown("InGameCanvas/NotifyPopup/NotifyNo"); }
-    const QuorinBase::SceneBase<GameContext>* Stacked() const { return Context()->GetStateManager()->StackedState(); }
+    const QuorinBase::SceneBase<GameContext>* Stacked() const {
+        return Context()->GetStateManager()->StackedState();
+    }
 
     int okRuns = 0;
     int noRuns = 0;
@@ -98,12 +101,19 @@ TEST_F(MessagePopup, ASecondPopupUpdatesTheShownOneInPlace) {
 
 TEST_F(MessagePopup, ACallbackThatClosesThePopupItselfClosesItOnce) {
     LogCapture log;
-    Context()->MessagePopup("Go?", [this] { Context()->CloseMessagePopup(); ++okRuns; }, nullptr);
+    Context()->MessagePopup(
+        "Go?",
+        [this] {
+            Context()->CloseMessagePopup();
+            ++okRuns;
+        },
+        nullptr);
     Context()->HandleUIMessage("NotifyOk");
     EXPECT_EQ(okRuns, 1);
     EXPECT_EQ(CurrentScreen(), "Title");
     const auto lines = log.Lines();
-    EXPECT_EQ(std::ranges::count_if(lines, [](const auto& line) { return line.text == "Exit : NotifyPopup"; }), 1);
+    EXPECT_EQ(
+        std::ranges::count_if(lines, [](const auto& line) { return line.text == "Exit : NotifyPopup"; }), 1);
 }
 
 // ---- the system popup -------------------------------------------------------

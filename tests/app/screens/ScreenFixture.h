@@ -118,7 +118,8 @@ protected:
     void EnterPlay() {
         StartApp();
         Context()->HandleUIMessage("PlayButton");
-        ASSERT_TRUE(RunFramesUntil([&] { return Context()->modelHandler && !Context()->itemButtons.empty(); }));
+        ASSERT_TRUE(
+            RunFramesUntil([&] { return Context()->modelHandler && !Context()->itemButtons.empty(); }));
         ASSERT_EQ(CurrentScreen(), "Play");
     }
 
@@ -136,7 +137,9 @@ protected:
         if (load.status != platform::LoadStatus::Ok) return std::nullopt;
         return vestiqora::SaveContext::Decode(load.bytes);
     }
-    int32_t WornId(vestiqora::EquipPosition pos) const { return Save().GetItemState(vestiqora::ToPos(pos))->equipItemID; }
+    int32_t WornId(vestiqora::EquipPosition pos) const {
+        return Save().GetItemState(vestiqora::ToPos(pos))->equipItemID;
+    }
 
     // The item buttons of the list shown, and the one of an item.
     std::vector<engine::GameObject*> ItemButtons() const {

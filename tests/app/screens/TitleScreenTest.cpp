@@ -1,8 +1,7 @@
-#include "app/screens/Title.h"
-
 #include <gtest/gtest.h>
 
 #include "app/screens/ScreenFixture.h"
+#include "app/screens/Title.h"
 
 namespace {
 
@@ -23,7 +22,8 @@ TEST_F(TitleScreen, TheFirstRunStaysOnTheTitleAndShowsItsVersion) {
     EXPECT_EQ(CurrentScreen(), "Title");
     EXPECT_TRUE(Shown("TitleCanvas"));
     EXPECT_FALSE(Shown("InGameCanvas"));
-    EXPECT_EQ(Object("TitleCanvas/TitlePanel/Version")->GetComponent<engine::Text>()->GetText(), "Version : 1.2.3");
+    EXPECT_EQ(Object("TitleCanvas/TitlePanel/Version")->GetComponent<engine::Text>()->GetText(),
+              "Version : 1.2.3");
     // Offline (no sign-in type): the label keeps its scene text, and there is no cloud save.
     EXPECT_EQ(LoginLabel(ContextObject()), "LOGIN");
     EXPECT_FALSE(Shown("TitleCanvas/TitlePanel/SaveLoadButton"));
@@ -78,7 +78,8 @@ TEST_P(TitleQuit, TheBackKeyAsksBeforeQuitting) {
     EXPECT_EQ(host->QuitRequested(), GetParam().quits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TitleQuit, ::testing::Values(QuitCase{"OK", true}, QuitCase{"CANCEL", false}),
+INSTANTIATE_TEST_SUITE_P(Answers, TitleQuit,
+                         ::testing::Values(QuitCase{"OK", true}, QuitCase{"CANCEL", false}),
                          [](const auto& testCase) { return std::string(testCase.param.caption); });
 
 TEST_F(TitleScreen, TheOtherAppButtonOpensItsStorePageAndUnknownMessagesDoNothing) {

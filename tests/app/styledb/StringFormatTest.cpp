@@ -1,6 +1,6 @@
-#include "app/styledb/StringFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "app/styledb/StringFormat.h"
 
 namespace {
 
