@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "main/Runner.h"
@@ -81,6 +82,12 @@ void Stroke(Runner& runner, const std::vector<glm::vec2>& from, const std::vecto
     }
     for (std::size_t i = 0; i < to.size(); ++i) input.QueueTouchUp(static_cast<int>(i), to[i]);
     runner.RunFrames(1);
+}
+
+bool Covers(const engine::GameObject& object, const engine::GameObject* hit) {
+    for (const engine::GameObject* at = hit; at; at = at->Parent())
+        if (at == &object) return true;
+    return false;
 }
 
 }  // namespace
@@ -204,6 +211,11 @@ std::string SessionScript::TapObject(const Line& line, Runner& runner) {
     auto* object = FindShownUiObject(host, line.argument);
     if (!object) return "no active UI object " + line.argument;
     const glm::vec2 centre = engine::RectTransform::ScreenRectOf(*object).Center();
+    // A finger lands on whatever is drawn there: the object is covered, or
+    // scrolled out of its list, when that is neither it nor inside it.
+    if (!Covers(*object, host.Events().Raycast(centre)))
+        return line.argument + " is hidden at " + std::to_string(static_cast<int>(centre.x)) + " " +
+               std::to_string(static_cast<int>(centre.y));
     Stroke(runner, {centre}, {centre}, 0);
     return {};
 }

@@ -128,6 +128,8 @@ void GameContext::SetSubCategory(const std::vector<std::string>& itemTypes) {
 
 GameObject* GameContext::MakeSubCategoryButton(const std::string& type) {
     auto* button = GetHost().Instantiate(*subCategoryButtonTemplate, subCategoryPanel.Get());
+    // Named after what they open, so that scripts can tap them by name.
+    button->SetName("SubCategory " + type);
     button->SetActive(true);
     button->GetTransform().SetLocalScale(glm::vec3(1.0f));
     auto* image = OwnImage(*button);
@@ -223,6 +225,7 @@ void GameContext::MakeItemButton(const std::string& itemType, int32_t itemIndex,
         return;
     }
     auto* button = GetHost().Instantiate(*equipItemButtonTemplate, itemButtonContent.Get());
+    button->SetName("Item " + itemType + " " + std::to_string(itemIndex));
     button->SetActive(true);
     auto& transform = button->GetTransform();
     transform.SetLocalScale(glm::vec3(1.0f));

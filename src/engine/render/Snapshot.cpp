@@ -1,5 +1,6 @@
 #include "engine/render/Snapshot.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/render/Camera.h"
@@ -19,6 +20,9 @@ std::string Snapshot::Write(Camera& camera, const std::filesystem::path& file) {
     std::string problem;
     const auto png = platform::EncodePng(image, problem);
     if (!png) return "cannot encode " + file.string() + ": " + problem;
+    std::error_code folderError;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), folderError);
+    if (folderError) return "cannot create the folder of " + file.string() + ": " + folderError.message();
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
     out.close();

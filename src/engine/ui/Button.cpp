@@ -10,7 +10,9 @@ std::string Button::Message() const { return message.empty() ? GetGameObject().N
 
 void Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
-    if (onClick.PersistentCalls().empty()) SendMessageUpwards();
+    // A button wired to nothing sends its message; one that code or the
+    // layout wired does only what it was wired to.
+    if (onClick.Empty()) SendMessageUpwards();
     onClick.Invoke();
 }
 

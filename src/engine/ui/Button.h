@@ -1,5 +1,5 @@
-// A button: a tap on it, while interactable, runs its onClick calls; one
-// without calls in its layout sends its message (by default the object's
+// A button: a tap on it, while interactable, runs its onClick calls and
+// listeners; one with neither sends its message (by default the object's
 // name) as HandleUIMessage to the nearest object at or above it with a
 // component that answers that (the app's context), so a plain button needs
 // no wiring.

@@ -43,6 +43,8 @@ public:
     }
 
     const std::vector<UiCall>& PersistentCalls() const { return calls; }
+    // Neither calls from the layout nor listeners from code.
+    bool Empty() const { return calls.empty() && listeners.empty(); }
     void Read(LayoutReader& reader, std::string_view key) { UiCall::ReadList(reader, key, calls); }
     void RemapReferences(const CloneMap& map) {
         for (auto& call : calls) call.target.Remap(map);
