@@ -112,7 +112,11 @@ TEST_F(RenderTargetTest, SnapshotWritesADecodablePngOfTheTargetSize) {
     EXPECT_EQ(image->rgba[centre + 1], 255);
     EXPECT_EQ(image->rgba[centre + 3], 255);
 
-    EXPECT_NE(engine::Snapshot::Write(*camera, content.Path() / "missing" / "shot.png"), "");
+    // Missing folders are made; a folder that cannot be made is reported.
+    EXPECT_EQ(engine::Snapshot::Write(*camera, content.Path() / "new" / "folder" / "shot.png"), "");
+    EXPECT_TRUE(std::filesystem::exists(content.Path() / "new" / "folder" / "shot.png"));
+    const auto blocked = engine::Snapshot::Write(*camera, file / "shot.png");
+    EXPECT_EQ(blocked.rfind("cannot create the folder of " + (file / "shot.png").string(), 0), 0u) << blocked;
 }
 
 }  // namespace
