@@ -22,9 +22,9 @@ SKIN = vq.hex_color("#FFE8DC")
 THICK = 0.006
 
 
-def palette0():
+def palette(index=0):
     with open(os.path.join(vq.CONTENT, "DB", "Palette.json"), encoding="utf-8") as f:
-        return json.load(f)[0]
+        return json.load(f)[index]
 
 
 # ---------------------------------------------------------------- meshes
@@ -39,13 +39,18 @@ def grid_faces(rows, cols, closed=True, base=0):
     return faces
 
 
-def lathe(name, rings, segments, mat, cy=0.0):
-    """A surface round the body axis: rings of (z, half width, half depth)."""
+def lathe(name, rings, segments, mat, cy=0.0, wave=None):
+    """A surface round the body axis: rings of (z, half width, half depth);
+    wave(angle, ring), if given, scales each ring's radius round the axis."""
     verts = []
-    for z, rx, ry in rings:
+    for k, (z, rx, ry) in enumerate(rings):
         for i in range(segments):
             t = 2 * math.pi * i / segments
-            verts.append(Vector((rx * math.sin(t), cy - ry * math.cos(t), z)))
+            if wave is None:
+                verts.append(Vector((rx * math.sin(t), cy - ry * math.cos(t), z)))
+            else:
+                w = wave(t, k)
+                verts.append(Vector((rx * w * math.sin(t), cy - ry * w * math.cos(t), z)))
     return vq.mesh_object(name, verts, grid_faces(len(rings), segments), None, [mat])
 
 
@@ -123,7 +128,8 @@ def arm_along(p):
 
 def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
     """The body copy obj becomes a garment: faces whose centre passes covered
-    take cloth_mat and stand off the skin by push; the rest keep skin_mat."""
+    take cloth_mat and stand off the skin by push (metres, or a function of
+    the vertex position); the rest keep skin_mat."""
     me = obj.data
     me.materials.clear()
     me.materials.append(skin_mat)
@@ -136,7 +142,7 @@ def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
             moved.update(poly.vertices)
     for i in sorted(moved):
         v = me.vertices[i]
-        v.co = v.co + v.normal * push
+        v.co = v.co + v.normal * (push(v.co) if callable(push) else push)
     obj.name = me.name = name
     return obj
 
@@ -229,21 +235,31 @@ def lower_skin():
 
 
 # ---------------------------------------------------------------- clothes
-def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03):
-    """A top: the bare upper body with the torso below neck_z and the arms out
-    to sleeve (metres along the arm) clothed."""
+def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03, covered=None, extra=None, band=True,
+        push=THICK):
+    """A top in colour (a hex colour or a material): the bare upper body with
+    the torso below neck_z and the arms out to sleeve (metres along the arm)
+    clothed, or the faces covered(centre)
+    picks. extra(obj, cloth) returns more (object, weights) parts: trims,
+    a second colour on obj's faces, a dress's skirt. The app colours the
+    first mesh in child order, which must be obj ("<prefab>_Mesh"), so the
+    other parts' names sort after it."""
     upper, lower = body_meshes()
     vq.remove(lower)
 
-    def covered(c):
+    def sleeved(c):
         along = arm_along(c)
         return c.z < neck_z and (along is None or along < sleeve)
-    obj = dress(upper, prefab, covered, mat("Mtl_" + prefab, colour), upper_skin())
+    cloth = colour if isinstance(colour, bpy.types.Material) else mat("Mtl_" + prefab, colour)
+    obj = dress(upper, prefab, covered or sleeved, cloth, upper_skin(), push)
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
-    # a band over the waist, so that no skin shows between the top and a skirt
-    band = lathe(prefab + "_hem", [(body.WAIST_Z + 0.02, 0.098, 0.074), (hem_z, 0.112, 0.085)], 32,
-                 obj.data.materials[1], cy=0.002)
-    parts.append((band, vq.auto_weights([v.co for v in band.data.vertices])))
+    if band:
+        # a band over the waist, so that no skin shows between the top and a skirt
+        hem = lathe(prefab + "_waist", [(body.WAIST_Z + 0.02, 0.098, 0.074), (hem_z, 0.112, 0.085)], 32,
+                    obj.data.materials[1], cy=0.002)
+        parts.append((hem, vq.auto_weights([v.co for v in hem.data.vertices])))
+    if extra is not None:
+        parts += extra(obj, obj.data.materials[1])
     export_skinned("Cloths", prefab, parts)
 
 
@@ -269,11 +285,8 @@ def skirt_rings(top_z, hem_z, top_r, hem_r, n=8):
     return rings
 
 
-def skirt(prefab, colour, hem_z, hem_r):
-    rings = skirt_rings(0.955, hem_z, (0.1, 0.078), hem_r)
-    if hem_z < 0.8:
-        rings = sorted(rings + [(0.86, 0.152, 0.112)], key=lambda r: -r[0])
-    obj = lathe(prefab, rings, 48, mat("Mtl_" + prefab, colour), cy=0.004)
+def rings_width(rings):
+    """The half width of a lathe's rings at a height, for skirt_weights."""
     widths = sorted((r[0], r[1]) for r in rings)
 
     def rx_of(z):
@@ -281,7 +294,15 @@ def skirt(prefab, colour, hem_z, hem_r):
             if z0 <= z <= z1:
                 return r0 + (r1 - r0) * (z - z0) / max(z1 - z0, 1e-6)
         return widths[-1][1]
-    export_skinned("Cloths", prefab, [(obj, skirt_weights([v.co for v in obj.data.vertices], rx_of))])
+    return rx_of
+
+
+def skirt(prefab, colour, hem_z, hem_r):
+    rings = skirt_rings(0.955, hem_z, (0.1, 0.078), hem_r)
+    if hem_z < 0.8:
+        rings = sorted(rings + [(0.86, 0.152, 0.112)], key=lambda r: -r[0])
+    obj = lathe(prefab, rings, 48, mat("Mtl_" + prefab, colour), cy=0.004)
+    export_skinned("Cloths", prefab, [(obj, skirt_weights([v.co for v in obj.data.vertices], rings_width(rings)))])
 
 
 def make_skirt_basic():
@@ -309,24 +330,39 @@ def make_onepiece_sundress():
     export_skinned("Cloths", prefab, parts)
 
 
-def make_socks_knee():
-    prefab = "Socks_Knee_01"
+def socks(prefab, cloth, covered, push=0.002, extra=None):
+    """Socks: the bare legs with the faces covered(centre) picks in cloth;
+    extra(obj) returns more (object, weights) parts."""
     upper, lower = body_meshes()
     vq.remove(upper)
-    obj = dress(lower, prefab, lambda c: c.z < 0.47, mat("Mtl_" + prefab, "#27304F"), lower_skin(), push=0.002)
-    export_skinned("Cloths", prefab, [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))])
+    obj = dress(lower, prefab, covered, cloth, lower_skin(), push=push)
+    parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
+    if extra is not None:
+        parts += extra(obj)
+    export_skinned("Cloths", prefab, parts)
+
+
+def make_socks_knee():
+    prefab = "Socks_Knee_01"
+    socks(prefab, mat("Mtl_" + prefab, "#27304F"), lambda c: c.z < 0.47)
+
+
+def shoe_upper(prefab, keep, colour, push):
+    """The faces of the bare legs that keep(centre) picks, standing off by push, in one material."""
+    upper, lower = body_meshes()
+    vq.remove(upper)
+    obj = keep_faces(lower, keep)
+    cloth = mat("Mtl_" + prefab, colour)
+    dress(obj, prefab, lambda c: True, cloth, cloth, push=push)
+    obj.data.materials.pop(index=0)
+    for p in obj.data.polygons:
+        p.material_index = 0
+    return obj
 
 
 def make_shoes_sneaker():
     prefab = "Shoes_Sneaker_01"
-    upper, lower = body_meshes()
-    vq.remove(upper)
-    obj = keep_faces(lower, lambda c: c.z < 0.095)
-    white = mat("Mtl_" + prefab, "#FFFFFF")
-    dress(obj, prefab, lambda c: True, white, white, push=0.011)
-    obj.data.materials.pop(index=0)
-    for p in obj.data.polygons:
-        p.material_index = 0
+    obj = shoe_upper(prefab, lambda c: c.z < 0.095, "#FFFFFF", 0.011)
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
     rubber = mat("Mtl_" + prefab + "_Sole", "#D9D4CC")
     for s in (1, -1):
@@ -336,16 +372,33 @@ def make_shoes_sneaker():
     export_skinned("Cloths", prefab, parts)
 
 
+def neck_line(count, drop, lift, z=1.235):
+    """count points round the neck at height z, dipping by drop in front, each
+    on the bare body's surface and lifted off it by lift (over a top's cloth)."""
+    from mathutils.bvhtree import BVHTree
+    upper, lower = body_meshes()
+    tree = BVHTree.FromPolygons([v.co.copy() for v in upper.data.vertices], [tuple(p.vertices) for p in upper.data.polygons])
+    vq.remove(upper)
+    vq.remove(lower)
+    points = []
+    for i in range(count):
+        t = 2 * math.pi * i / count
+        out = Vector((math.sin(t), -math.cos(t), 0))
+        hit, normal, _, _ = tree.ray_cast(Vector((0, 0.004, z - drop * max(0.0, math.cos(t)) ** 2)), out, 1.0)
+        points.append(hit + (normal if normal.dot(out) > 0 else -normal) * lift)
+    return points
+
+
+def export_necklace(prefab, obj):
+    """A necklace rides on the chest and a little on the neck."""
+    export_skinned("Accesary", prefab, [(obj, [[("Chest", 0.7), ("Neck", 0.3)] for _ in obj.data.vertices])])
+
+
 def make_necklace_pearl():
     prefab = "Necklace_Pearl_01"
     pearl = mat("Mtl_" + prefab, "#F6F1E7")
-    beads = []
-    for i in range(22):
-        t = 2 * math.pi * i / 22
-        p = Vector((0.062 * math.sin(t), -0.052 * math.cos(t) + 0.004, 1.235 - 0.035 * max(0.0, math.cos(t)) ** 2))
-        beads.append(ball(prefab + "_b", p, 0.0065, pearl, 8, 5))
-    obj = join(prefab, beads)
-    export_skinned("Accesary", prefab, [(obj, [[("Chest", 0.7), ("Neck", 0.3)] for _ in obj.data.vertices])])
+    beads = [ball(prefab + "_b", p, 0.0065, pearl, 8, 5) for p in neck_line(22, 0.045, 0.0065 + 0.008)]
+    export_necklace(prefab, join(prefab, beads))
 
 
 def make_neckkara_sailor():
@@ -370,9 +423,10 @@ def make_neckkara_sailor():
 
 
 # ---------------------------------------------------------------- head pieces
-def hair_chain_armature(name, root_head, chain, prefix):
-    """An armature for a rigid piece with a spring chain: the static root bone
-    "<prefix>Root" at the origin and the chain bones "<prefix>_01".. below it."""
+def hair_chain_armature(name, root_head, chains, prefix):
+    """An armature for a rigid piece with spring chains: the static root bone
+    "<prefix>Root" at the origin and, for each (bone prefix, points) of chains,
+    the bones "<bone prefix>_01".. below it."""
     arm = bpy.data.armatures.new(name)
     obj = bpy.data.objects.new(name, arm)
     bpy.context.scene.collection.objects.link(obj)
@@ -380,27 +434,28 @@ def hair_chain_armature(name, root_head, chain, prefix):
     bpy.ops.object.mode_set(mode="EDIT")
     root = arm.edit_bones.new(prefix + "Root")
     root.head, root.tail = root_head, root_head + Vector((0, 0, 0.05))
-    parent = root
     names = []
-    for i, (a, b) in enumerate(zip(chain, chain[1:])):
-        eb = arm.edit_bones.new("%s_%02d" % (prefix, i + 1))
-        eb.head, eb.tail = a, b
-        eb.parent = parent
-        eb.use_connect = False
-        parent = eb
-        names.append(eb.name)
+    for bone_prefix, chain in chains:
+        parent = root
+        for i, (a, b) in enumerate(zip(chain, chain[1:])):
+            eb = arm.edit_bones.new("%s_%02d" % (bone_prefix, i + 1))
+            eb.head, eb.tail = a, b
+            eb.parent = parent
+            eb.use_connect = False
+            parent = eb
+            names.append(eb.name)
     bpy.ops.object.mode_set(mode="OBJECT")
     return obj, names
 
 
-def chain_weights(points, chain, names, root, loose):
-    """Points where loose(p) holds follow the nearest chain bone; the rest the root bone."""
+def chain_weights(points, segments, names, root, loose):
+    """Points where loose(p) holds follow the bone of the nearest segment; the rest the root bone."""
     out = []
     for p in points:
         if not loose(p):
             out.append([(root, 1.0)])
             continue
-        d = [vq.segment_distance(p, a, b)[0] for a, b in zip(chain, chain[1:])]
+        d = [vq.segment_distance(p, a, b)[0] for a, b in segments]
         out.append([(names[d.index(min(d))], 1.0)])
     return out
 
@@ -408,12 +463,18 @@ def chain_weights(points, chain, names, root, loose):
 def rigid_with_chain(prefab, folder, obj, chain, prefix, loose, radius):
     """A piece at the hair attach point whose loose part swings on a spring
     chain. The armature, named after the prefab, is the file's root."""
-    names = ["%s_%02d" % (prefix, i + 1) for i in range(len(chain) - 1)]
-    weights = chain_weights([v.co for v in obj.data.vertices], chain, names, prefix + "Root", loose)
+    rigid_with_chains(prefab, folder, obj, [(prefix, chain)], prefix, loose, radius)
+
+
+def rigid_with_chains(prefab, folder, obj, chains, prefix, loose, radius):
+    """rigid_with_chain with several chains, (bone prefix, points) each, under one root bone."""
+    names = ["%s_%02d" % (bone_prefix, i + 1) for bone_prefix, chain in chains for i in range(len(chain) - 1)]
+    segments = [seg for _, chain in chains for seg in zip(chain, chain[1:])]
+    weights = chain_weights([v.co for v in obj.data.vertices], segments, names, prefix + "Root", loose)
     shift = Matrix.Translation(-vq.HEAD_ORIGIN)
     obj.data.transform(shift)
     free_name(prefab)
-    arm, _ = hair_chain_armature(prefab, Vector((0, 0, 0)), [shift @ p for p in chain], prefix)
+    arm, _ = hair_chain_armature(prefab, Vector((0, 0, 0)), [(b, [shift @ p for p in c]) for b, c in chains], prefix)
     vq.skin_object(obj, arm, weights)
     arm["components"] = spring_components(prefab, prefix + "Root", radius)
     finish(folder, prefab, False)
@@ -446,8 +507,9 @@ def head_cap(name, mat_, hairline, grow=1.09, cols=48, rows=12):
     return vq.mesh_object(name, verts, faces, None, [mat_])
 
 
-def hair_material(prefab):
-    p = palette0()
+def hair_material(prefab, index=0):
+    """Colours of palette record index, the template's own; the palette chosen in the app replaces them."""
+    p = palette(index)
     c2 = vq.hex_color(p["hair_color2"])
     return vq.material("Mtl_" + prefab, vq.hex_color(p["hair_color"]), extras={
         "_Color": list(vq.hex_color(p["hair_color"])), "_Color2": list(c2),
@@ -470,13 +532,17 @@ def bangs(prefab, m, n=9):
     return locks
 
 
+# The default hair's bun: hats bulge round it.
+BUN_CENTRE, BUN_RADIUS = Vector((0, 0.1, 1.56)), 0.058
+
+
 def make_hair_bun():
     prefab = "Hair_Bun_01"
     m = hair_material(prefab)
     # hairline high at the front and behind the ears: forehead, brows and ears stay clear
     cap = head_cap(prefab, m, lambda a: math.radians(40 - 55 * (1 - math.cos(a)) / 2) if math.cos(a) > -0.3
                    else math.radians(-28))
-    bun = ball(prefab + "_bun", Vector((0, 0.1, 1.56)), 0.058, m, 14, 9)
+    bun = ball(prefab + "_bun", BUN_CENTRE, BUN_RADIUS, m, 14, 9)
     obj = join(prefab, [cap, bun])
     export_rigid("Hair", prefab, [obj], vq.HEAD_ORIGIN)
     finish("Hair", prefab, False)
@@ -508,21 +574,36 @@ def make_hat_witch():
     rigid_with_chain(prefab, "Accesary", obj, chain, "Hat_Tip", lambda p: p.z > 1.68, 0.04)
 
 
+LENS_CENTRE = Vector((0.044, -0.142, 1.392))
+
+
+def glasses(prefab, frame, lens, rim_points, lens_points, temple_x=0.068, rim_r=0.0018, extra=()):
+    """Glasses in front of the eyes: for the lens of side s (1 left, -1 right)
+    centred at c, rim_points(c, s) is the frame's path (closed by repeating its
+    first point, or open for a half rim) and lens_points(c, s) the lens's edge,
+    filled as a fan from c. extra(frame) gives more parts (bridges, ornaments)."""
+    parts = []
+    for s in (1, -1):
+        c = Vector((LENS_CENTRE.x * s, LENS_CENTRE.y, LENS_CENTRE.z))
+        parts.append(tube(prefab + "_rim", rim_points(c, s), rim_r, 5, frame))
+        edge = lens_points(c, s)
+        n = len(edge)
+        disc = [c + Vector((0, 0.001, 0))] + edge
+        parts.append(vq.mesh_object(prefab + "_lens", disc, vq.facing_front(disc, [(0, i + 1, (i + 1) % n + 1) for i in range(n)]), None, [lens]))
+        parts.append(tube(prefab + "_temple", [Vector((temple_x * s, -0.138, 1.396)), Vector((0.128 * s, -0.1, 1.4)), Vector((0.132 * s, 0.02, 1.395))], 0.0017, 5, frame))
+    parts += extra(frame)
+    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_MESH_ORIGIN)
+    finish("Accesary", prefab, False)
+
+
 def make_glasses_round():
     prefab = "Glasses_Round_01"
     frame = mat("Mtl_" + prefab, "#8A6A3A")
     lens = vq.material("Mtl_" + prefab + "_Lens", vq.hex_color("#DDEEFF", 0.25))
-    parts = []
-    for s in (1, -1):
-        c = Vector((0.044 * s, -0.142, 1.392))
-        rim = [c + Vector((0.024 * math.cos(2 * math.pi * i / 24), 0, 0.022 * math.sin(2 * math.pi * i / 24))) for i in range(25)]
-        parts.append(tube(prefab + "_rim", rim, 0.0018, 5, frame))
-        disc = [c + Vector((0, 0.001, 0))] + [c + Vector((0.023 * math.cos(2 * math.pi * i / 24), 0.001, 0.021 * math.sin(2 * math.pi * i / 24))) for i in range(24)]
-        parts.append(vq.mesh_object(prefab + "_lens", disc, vq.facing_front(disc, [(0, i + 1, (i + 1) % 24 + 1) for i in range(24)]), None, [lens]))
-        parts.append(tube(prefab + "_temple", [Vector((0.068 * s, -0.138, 1.396)), Vector((0.128 * s, -0.1, 1.4)), Vector((0.132 * s, 0.02, 1.395))], 0.0017, 5, frame))
-    parts.append(tube(prefab + "_bridge", [Vector((-0.02, -0.143, 1.398)), Vector((0, -0.147, 1.404)), Vector((0.02, -0.143, 1.398))], 0.0016, 5, frame))
-    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_MESH_ORIGIN)
-    finish("Accesary", prefab, False)
+    glasses(prefab, frame, lens,
+            lambda c, s: [c + Vector((0.024 * math.cos(2 * math.pi * i / 24), 0, 0.022 * math.sin(2 * math.pi * i / 24))) for i in range(25)],
+            lambda c, s: [c + Vector((0.023 * math.cos(2 * math.pi * i / 24), 0.001, 0.021 * math.sin(2 * math.pi * i / 24))) for i in range(24)],
+            extra=lambda f: [tube(prefab + "_bridge", [Vector((-0.02, -0.143, 1.398)), Vector((0, -0.147, 1.404)), Vector((0.02, -0.143, 1.398))], 0.0016, 5, f)])
 
 
 def make_earring_pearl():
@@ -533,12 +614,18 @@ def make_earring_pearl():
     finish("Accesary", prefab, False)
 
 
-def bracelet(prefab, side, colour):
+def wrist_frame(side):
+    """The wrist joint, the forearm's direction d and two axes u, w across it."""
     wrist = vq.BONE_INDEX["Hand_" + side][2]
     s = 1 if side == "L" else -1
     d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
     u = d.cross(Vector((0, 1, 0))).normalized()
     w = Vector((0, 1, 0))
+    return wrist, d, u, w
+
+
+def bracelet(prefab, side, colour):
+    wrist, d, u, w = wrist_frame(side)
     centre = wrist - d * 0.012
     path = [centre + (u * math.cos(2 * math.pi * i / 24) * 0.026 + w * math.sin(2 * math.pi * i / 24) * 0.023) for i in range(25)]
     obj = tube(prefab, path, 0.0035, 6, mat("Mtl_" + prefab, colour))
