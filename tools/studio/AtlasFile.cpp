@@ -25,15 +25,17 @@ std::string AtlasFile::Json(const AtlasLayout& layout, std::string_view textureN
     return atlas.dump(1) + "\n";
 }
 
-std::string AtlasFile::Write(const std::filesystem::path& folder, std::string_view atlasName, const AtlasLayout& layout,
-                             const platform::ImageData& image) {
+std::string AtlasFile::WritePng(const std::filesystem::path& file, const platform::ImageData& image) {
     std::string problem;
     const auto png = platform::EncodePng(image, problem);
+    if (!png) return "cannot encode " + file.filename().string() + ": " + problem;
+    return WriteBytes(file, reinterpret_cast<const char*>(png->data()), png->size());
+}
+
+std::string AtlasFile::Write(const std::filesystem::path& folder, std::string_view atlasName, const AtlasLayout& layout,
+                             const platform::ImageData& image) {
     const std::string name(atlasName);
-    if (!png) return "cannot encode " + name + ".png: " + problem;
-    if (auto failure = WriteBytes(folder / (name + ".png"), reinterpret_cast<const char*>(png->data()), png->size());
-        !failure.empty())
-        return failure;
+    if (auto failure = WritePng(folder / (name + ".png"), image); !failure.empty()) return failure;
     const std::string json = Json(layout, "UI/" + name);
     return WriteBytes(folder / (name + ".json"), json.data(), json.size());
 }

@@ -18,6 +18,9 @@ constexpr glm::vec3 kPlaceholderInk{0.45f, 0.45f, 0.45f};
 constexpr float kSwatchRadius = 0.36f;  // of the cell size
 constexpr float kSwatchRim = 0.025f;
 constexpr float kLetterHeight = 0.4f;
+constexpr glm::vec3 kCaptionPaper{1.0f, 1.0f, 1.0f};
+constexpr glm::vec3 kCaptionInk{0.15f, 0.15f, 0.2f};
+constexpr float kCaptionLetterHeight = 0.95f;  // of a caption line
 
 std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -34,6 +37,14 @@ public:
         auto* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
         for (int c = 0; c < 3; ++c)
             pixel[c] = Byte(glm::mix(pixel[c] / 255.0f, color[c], std::min(coverage, 1.0f)));
+    }
+    // Copies a picture in with its top-left corner at (left, top).
+    void Paste(const platform::ImageData& picture, int left, int top) {
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const auto* from = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+                Blend(left + x, top + y, glm::vec3(from[0], from[1], from[2]) / 255.0f, from[3] / 255.0f);
+            }
     }
     platform::ImageData image;
 };
@@ -53,38 +64,58 @@ void DrawFrame(Canvas& canvas, const glm::vec3& ink) {
         }
 }
 
-void DrawLetters(Canvas& canvas, std::string_view letters, const engine::Font& font) {
+struct TextFace {
     stbtt_fontinfo info;
+    float scale = 0.0f;
+    int ascent = 0, descent = 0;
+};
+
+bool OpenFace(const engine::Font& font, float pixelHeight, TextFace& face) {
     const auto* data = font.Data().data();
-    if (!stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0))) return;
-    const float scale = stbtt_ScaleForPixelHeight(&info, kLetterHeight * static_cast<float>(canvas.Size()));
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    if (!stbtt_InitFont(&face.info, data, stbtt_GetFontOffsetForIndex(data, 0))) return false;
+    face.scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
+    int gap = 0;
+    stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &gap);
+    return true;
+}
+
+int Advance(const TextFace& face, char letter) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&face.info, letter, &advance, &bearing);
+    return static_cast<int>(std::lround(static_cast<float>(advance) * face.scale));
+}
+
+int TextWidth(const TextFace& face, std::string_view text) {
     int width = 0;
-    for (const char letter : letters) {
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, letter, &advance, &bearing);
-        width += static_cast<int>(std::lround(static_cast<float>(advance) * scale));
-    }
-    const int baseline =
-        (canvas.Size() + static_cast<int>(std::lround(static_cast<float>(ascent + descent) * scale))) / 2;
-    int penX = (canvas.Size() - width) / 2;
-    for (const char letter : letters) {
+    for (const char letter : text) width += Advance(face, letter);
+    return width;
+}
+
+// The text starting at left on its baseline.
+void DrawText(Canvas& canvas, const TextFace& face, std::string_view text, int left, int baseline,
+              const glm::vec3& ink) {
+    int penX = left;
+    for (const char letter : text) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&info, letter, scale, scale, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointBitmapBox(&face.info, letter, face.scale, face.scale, &x0, &y0, &x1, &y1);
         const int w = x1 - x0, h = y1 - y0;
         if (w > 0 && h > 0) {
             std::vector<unsigned char> glyph(static_cast<std::size_t>(w) * h);
-            stbtt_MakeCodepointBitmap(&info, glyph.data(), w, h, w, scale, scale, letter);
+            stbtt_MakeCodepointBitmap(&face.info, glyph.data(), w, h, w, face.scale, face.scale, letter);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    canvas.Blend(penX + x0 + x, baseline + y0 + y, kPlaceholderInk,
-                                 glyph[static_cast<std::size_t>(y) * w + x] / 255.0f);
+                    canvas.Blend(penX + x0 + x, baseline + y0 + y, ink, glyph[static_cast<std::size_t>(y) * w + x] / 255.0f);
         }
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, letter, &advance, &bearing);
-        penX += static_cast<int>(std::lround(static_cast<float>(advance) * scale));
+        penX += Advance(face, letter);
     }
+}
+
+void DrawLetters(Canvas& canvas, std::string_view letters, const engine::Font& font) {
+    TextFace face;
+    if (!OpenFace(font, kLetterHeight * static_cast<float>(canvas.Size()), face)) return;
+    const int baseline =
+        (canvas.Size() + static_cast<int>(std::lround(static_cast<float>(face.ascent + face.descent) * face.scale))) / 2;
+    DrawText(canvas, face, letters, (canvas.Size() - TextWidth(face, letters)) / 2, baseline, kPlaceholderInk);
 }
 
 }  // namespace
@@ -119,6 +150,25 @@ platform::ImageData CellPainter::Reduce(const engine::RgbImage& picture, int siz
     image.rgba.reserve(static_cast<std::size_t>(size) * size * 4);
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) image.rgba.insert(image.rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
     return image;
+}
+
+platform::ImageData CellPainter::Captioned(const platform::ImageData& picture, int side,
+                                          const std::vector<std::string>& lines, const engine::Font* font) {
+    Canvas canvas(side, kCaptionPaper);
+    canvas.Paste(picture, (side - picture.width) / 2, 0);
+    if (!font || lines.empty()) return std::move(canvas.image);
+    const int lineHeight = (side - picture.height) / static_cast<int>(lines.size());
+    int baseline = picture.height;
+    for (const auto& line : lines) {
+        TextFace face;
+        if (!OpenFace(*font, kCaptionLetterHeight * static_cast<float>(lineHeight), face)) break;
+        // A name too long for the cell is set smaller rather than cut.
+        if (const int width = TextWidth(face, line); width > side - 2)
+            face.scale *= static_cast<float>(side - 2) / static_cast<float>(width);
+        baseline += lineHeight;
+        DrawText(canvas, face, line, (side - TextWidth(face, line)) / 2, baseline - lineHeight / 4, kCaptionInk);
+    }
+    return std::move(canvas.image);
 }
 
 std::string CellPainter::Initials(std::string_view iconName) {

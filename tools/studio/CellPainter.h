@@ -1,9 +1,11 @@
 // Atlas cells drawn on the CPU: colour swatches, lettered placeholders for
-// icons that could not be rendered, and rendered pictures reduced to cell size.
+// icons that could not be rendered, rendered pictures reduced to cell size,
+// and pictures with caption lines under them.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -24,6 +26,10 @@ public:
     static platform::ImageData Placeholder(int size, std::string_view letters, const engine::Font* font);
     // The picture scaled to size x size, filtered in sRGB so edges stay even.
     static platform::ImageData Reduce(const engine::RgbImage& picture, int size);
+    // A side x side cell on white: the picture at the top, centred, and the
+    // lines one under another in the room left below it; without a font no lines.
+    static platform::ImageData Captioned(const platform::ImageData& picture, int side,
+                                         const std::vector<std::string>& lines, const engine::Font* font);
     // "Icon_Hair_Bob_01" -> "HB": the first letters of the type prefix and
     // the descriptor.
     static std::string Initials(std::string_view iconName);

@@ -38,8 +38,8 @@ void Include(const glm::vec3& point, glm::vec3& low, glm::vec3& high) {
 
 }  // namespace
 
-IconStage::IconStage(const std::filesystem::path& contentDir, AppServices& appServices)
-    : resources(contentDir), host(resources, clock), services(appServices) {
+IconStage::IconStage(const std::filesystem::path& contentDir, AppServices& appServices, int pictureSize)
+    : resources(contentDir), host(resources, clock), services(appServices), pictureSize(pictureSize) {
     host.SetLockstep(true);
     host.GetTime().targetFrameRate = kFrameRate;
     RegisterAppComponents(host.Registry(), services);
@@ -81,7 +81,7 @@ std::string IconStage::Open() {
 
     auto& cameraObject = host.CreateObject("Icon Camera");
     camera = &cameraObject.AddComponent<engine::Camera>();
-    camera->targetTexture = std::make_shared<engine::RenderTexture>(kPictureSize, kPictureSize);
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(pictureSize, pictureSize);
     camera->fieldOfView = IconFraming::kFieldOfView;
     // Drawn on request only, once the model has settled.
     camera->SetEnabled(false);
@@ -114,11 +114,12 @@ std::string IconStage::MissingResource(const IconEntry& entry) {
     if (!record) return "no record in the tables";
     if (entry.type == kAnimation)
         return HasPose(record->prefab_name) ? std::string() : "the body has no animation state " + record->prefab_name;
+    // Colours have no resource (and no resource folder).
+    if (StyleDB::IsColorType(entry.type) && !StyleDB::IsTextureType(entry.type)) return {};
     const std::string folder = ModelHandler::LoadItemPath(*record);
     if (StyleDB::IsTextureType(entry.type))
         return resources.Load<engine::Texture>(folder + record->tex_name) ? std::string()
                                                                            : "no texture " + folder + record->tex_name;
-    if (StyleDB::IsColorType(entry.type)) return {};
     return resources.LoadTemplate(folder + record->prefab_name) ? std::string()
                                                                  : "no template " + folder + record->prefab_name;
 }

@@ -38,7 +38,8 @@ public:
     static constexpr int kSettleFrames = 20;
     static constexpr int kFrameRate = 30;
 
-    IconStage(const std::filesystem::path& contentDir, AppServices& services);
+    // Pictures are pictureSize pixels square.
+    IconStage(const std::filesystem::path& contentDir, AppServices& services, int pictureSize = kPictureSize);
     ~IconStage();
     IconStage(const IconStage&) = delete;
     IconStage& operator=(const IconStage&) = delete;
@@ -69,6 +70,7 @@ private:
     engine::SimulatedClock clock;
     engine::Host host;
     AppServices& services;
+    int pictureSize;
     std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
     engine::Handle<SaveData> save;
     engine::Handle<ModelHandler> model;

@@ -1,4 +1,5 @@
-// The studio's command line: `vestiqora-studio icons [--content DIR] [--allow-missing]`.
+// The studio's command line: `vestiqora-studio icons [--content DIR] [--allow-missing]` and
+// `vestiqora-studio contact-sheet OUT_DIR [--size N] [--content DIR]`.
 #pragma once
 
 #include <filesystem>
@@ -8,9 +9,13 @@
 namespace vestiqora::studio {
 
 struct StudioOptions {
-    std::string command;  // "icons"
+    static constexpr int kDefaultSheetCell = 256;
+
+    std::string command;  // "icons" or "contact-sheet"
     std::filesystem::path contentDir;
     bool allowMissing = false;  // icons that could not be rendered are listed, not failed
+    std::filesystem::path outDir;  // contact-sheet: where the sheets go
+    int cellSize = kDefaultSheetCell;  // contact-sheet: the pictures' size in pixels
     bool help = false;
 };
 

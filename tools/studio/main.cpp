@@ -1,9 +1,11 @@
-// vestiqora-studio: renders the content's generated pictures; for now the
-// item icon atlases (`vestiqora-studio icons`).
+// vestiqora-studio: renders the content's generated pictures: the item icon
+// atlases (`vestiqora-studio icons`) and contact sheets of the whole catalogue
+// for checking it by eye (`vestiqora-studio contact-sheet OUT_DIR`).
 #include <filesystem>
 #include <iostream>
 #include <map>
 
+#include "studio/ContactSheet.h"
 #include "studio/IconStage.h"
 #include "studio/IconStudio.h"
 #include "studio/StudioOptions.h"
@@ -11,7 +13,9 @@
 
 namespace {
 
+using vestiqora::studio::ContactReport;
 using vestiqora::studio::IconReport;
+using vestiqora::studio::StudioOptions;
 
 void PrintCounts(const char* label, const std::map<std::string, int>& counts) {
     int total = 0;
@@ -39,6 +43,32 @@ int Report(const IconReport& report, bool allowMissing) {
     return 1;
 }
 
+int Report(const ContactReport& report) {
+    if (!report.fatal.empty()) {
+        std::cerr << "vestiqora-studio: " << report.fatal << "\n";
+        return 1;
+    }
+    for (const auto& line : report.written) std::cout << "wrote " << line << "\n";
+    if (report.failures.empty()) return 0;
+    for (const auto& failure : report.failures)
+        std::cout << "  id " << failure.entry.id << ", type " << failure.entry.type << ": " << failure.problem << "\n";
+    std::cerr << "vestiqora-studio: " << report.failures.size() << " records could not be shown\n";
+    return 1;
+}
+
+int Run(const StudioOptions& options) {
+    vestiqora::studio::StudioServices services;
+    if (options.command == "contact-sheet") {
+        // Drawn at twice the cell size and reduced, as the icons are.
+        vestiqora::studio::IconStage stage(options.contentDir, services.Services(), options.cellSize * 2);
+        vestiqora::studio::ContactSheet sheet(stage, options.cellSize);
+        return Report(sheet.Run(options.outDir));
+    }
+    vestiqora::studio::IconStage stage(options.contentDir, services.Services());
+    vestiqora::studio::IconStudio studio(stage);
+    return Report(studio.Run(options.contentDir / "UI"), options.allowMissing);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,10 +83,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        vestiqora::studio::StudioServices services;
-        vestiqora::studio::IconStage stage(options->contentDir, services.Services());
-        vestiqora::studio::IconStudio studio(stage);
-        return Report(studio.Run(options->contentDir / "UI"), options->allowMissing);
+        return Run(*options);
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << "vestiqora-studio: " << e.what() << "\n";
         return 1;

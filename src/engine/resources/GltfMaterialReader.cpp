@@ -57,6 +57,7 @@ std::shared_ptr<Material> GltfMaterialReader::Read(std::size_t index) {
         colour[static_cast<glm::length_t>(c)] = static_cast<float>(pbr.baseColorFactor[c]);
     material->SetColor("_Color", colour);
     if (auto texture = TextureOf(pbr.baseColorTexture.index)) material->SetTexture("_Diffuse", std::move(texture));
+    if (source.alphaMode == "MASK") material->SetFloat("_Cutoff", static_cast<float>(source.alphaCutoff));
 
     const auto extras = nlohmann::json::parse(source.extras_json_string, nullptr, false);
     if (extras.is_object())

@@ -202,6 +202,8 @@ TEST_F(GltfLoaderTest, MaterialsCarryBaseColourTextureAndCustomProperties) {
     }
     file.Add("materials", {{"name", "Body"},
                            {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1.0, 0.75}}, {"baseColorTexture", {{"index", 0}}}}},
+                           {"alphaMode", "MASK"},
+                           {"alphaCutoff", 0.4},
                            {"extras", {{"_Color2", {0.1, 0.2, 0.3, 0.4}},
                                        {"_RimColor", {1.0, 0.0, 0.0}},
                                        {"_Outline", 0.5},
@@ -238,6 +240,7 @@ TEST_F(GltfLoaderTest, MaterialsCarryBaseColourTextureAndCustomProperties) {
     EXPECT_EQ(material->GetColor("_Color2"), glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_EQ(material->GetColor("_RimColor"), glm::vec4(1, 0, 0, 1)) << "three numbers are an opaque colour";
     EXPECT_FLOAT_EQ(material->GetFloat("_Outline"), 0.5f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Cutoff"), 0.4f) << "a cut-out material keeps its alpha threshold";
     auto makeup = material->GetTexture("_MakeupTex");
     ASSERT_NE(makeup, nullptr);
     EXPECT_EQ(makeup, store.Load<engine::Texture>("Textures/Makeup")) << "named textures are shared resources";
@@ -249,6 +252,7 @@ TEST_F(GltfLoaderTest, MaterialsCarryBaseColourTextureAndCustomProperties) {
     ASSERT_EQ(other->materials.size(), 2u);
     EXPECT_EQ(other->materials[0]->Name(), "Plain");
     EXPECT_EQ(other->materials[0]->GetColor("_Color"), glm::vec4(1.0f)) << "the glTF default base colour";
+    EXPECT_FALSE(other->materials[0]->HasFloat("_Cutoff")) << "an opaque material cuts nothing out";
     EXPECT_EQ(other->materials[1]->Name(), "Default");
 }
 

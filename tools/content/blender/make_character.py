@@ -152,20 +152,27 @@ LACE = (1.0, 1.0, 1.0, 1.0)
 TRIM = (0.86, 0.86, 0.9, 1.0)
 
 
-def upper_body_texture(path, cups=True):
+def upper_body_texture(path, cups=True, fill=LACE, trim=TRIM, decorate=None):
+    """Skin with a bra of fill with a trim edge; decorate(canvas, z, worn), if
+    given, draws over it, worn being the bra's coverage (z the height of each texel)."""
     c = vq.Canvas(512, SKIN)
     if cups:
         # torso half: u 0..0.5 is the angle around the spine (front at 0.25)
         z = c.v * (1.40 - WAIST_Z) + WAIST_Z
         torso = c.u < 0.5
-        c.paint(((z > 1.035) & (z < 1.06) & torso).astype(float), LACE)
+        parts = [((z > 1.035) & (z < 1.06) & torso).astype(float)]
+        c.paint(parts[0], fill)
         cv = (1.085 - WAIST_Z) / (1.40 - WAIST_Z)
         for s in (-1, 1):
             cu = 0.25 + s * 0.05
-            c.paint(c.ellipse(cu, cv, 0.05, 0.085), TRIM)
-            c.paint(c.ellipse(cu, cv, 0.045, 0.078), LACE)
+            parts.append(c.ellipse(cu, cv, 0.05, 0.085))
+            c.paint(parts[-1], trim)
+            c.paint(c.ellipse(cu, cv, 0.045, 0.078), fill)
             for su in (0.25 + s * 0.07, 0.25 + s * 0.18):
-                c.paint(((np.abs(c.u - su) < 0.006) & (z > 1.09) & (z < 1.26)).astype(float), LACE)
+                parts.append(((np.abs(c.u - su) < 0.006) & (z > 1.09) & (z < 1.26)).astype(float))
+                c.paint(parts[-1], fill)
+        if decorate is not None:
+            decorate(c, z, np.max(parts, axis=0))
     c.save(path)
 
 

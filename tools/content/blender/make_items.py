@@ -372,9 +372,10 @@ def make_shoes_sneaker():
     export_skinned("Cloths", prefab, parts)
 
 
-def neck_line(count, drop, lift, z=1.235):
-    """count points round the neck at height z, dipping by drop in front, each
-    on the bare body's surface and lifted off it by lift (over a top's cloth)."""
+def neck_line(count, drop, lift, z=1.245):
+    """count points round the neck at height z, dipping by drop in front: the
+    bare body's surface points nearest to a ring round the neck's base, lifted
+    off it by lift (over a top's cloth)."""
     from mathutils.bvhtree import BVHTree
     upper, lower = body_meshes()
     tree = BVHTree.FromPolygons([v.co.copy() for v in upper.data.vertices], [tuple(p.vertices) for p in upper.data.polygons])
@@ -383,9 +384,10 @@ def neck_line(count, drop, lift, z=1.235):
     points = []
     for i in range(count):
         t = 2 * math.pi * i / count
-        out = Vector((math.sin(t), -math.cos(t), 0))
-        hit, normal, _, _ = tree.ray_cast(Vector((0, 0.004, z - drop * max(0.0, math.cos(t)) ** 2)), out, 1.0)
-        points.append(hit + (normal if normal.dot(out) > 0 else -normal) * lift)
+        front = max(0.0, math.cos(t)) ** 2
+        guess = Vector((0.05 * math.sin(t), 0.004 - (0.046 + 0.4 * drop) * math.cos(t), z - drop * front))
+        hit, normal, _, _ = tree.find_nearest(guess)
+        points.append(hit + (normal if normal.dot(hit - Vector((0, 0, hit.z))) > 0 else -normal) * lift)
     return points
 
 

@@ -336,26 +336,27 @@ def build_face(head, tex):
 
 
 # ---------------------------------------------------------------- textures
-def _face_canvas(size=512):
+def face_canvas(size=512):
     c = vq.Canvas(size)
     x = (c.u - 0.5) * FACE_W
     z = (c.v - 0.5) * FACE_W + FACE_Z
     return c, x, z
 
 
-def eyebrow_texture(path, thick=1.0):
+def eyebrow_texture(path, thick=1.0, taper=0.55, line=None, length=1.0):
+    """One brow along the strip: thick scales its width, taper thins it toward
+    the outer end, line(u) is its centre across the strip, length where it ends."""
     c = vq.Canvas(128, (1, 1, 1, 0))
-    prof = 0.32 * thick * (1 - 0.55 * c.u) + 0.04
-    centre = 0.5 + 0.05 * np.sin(c.u * math.pi)
+    prof = 0.32 * thick * (1 - taper * c.u) + 0.04
+    centre = 0.5 + 0.05 * np.sin(c.u * math.pi) if line is None else line(c.u)
     d = np.abs(c.v - centre) / prof
-    m = np.clip((1 - d) * 6, 0, 1) * np.clip(c.u * 12, 0, 1) * np.clip((1 - c.u) * 14, 0, 1)
+    m = np.clip((1 - d) * 6, 0, 1) * np.clip(c.u * 12, 0, 1) * np.clip((length - c.u) * 14, 0, 1)
     c.paint(m, (1, 1, 1, 0.95))
     c.save(path)
 
 
-def mascara_texture(path, lower=False):
-    c = vq.Canvas(256, (0.12, 0.08, 0.08, 0))
-    ink = (0.12, 0.08, 0.08, 1)
+def mascara_texture(path, lower=False, ink=(0.12, 0.08, 0.08, 1)):
+    c = vq.Canvas(256, ink[:3] + (0,))
     up = (c.v >= 0.5)
     vv = (c.v - 0.5) * 2
     line = (vv < 0.42 + 0.35 * c.u ** 3) & up
@@ -370,7 +371,7 @@ def mascara_texture(path, lower=False):
 
 
 def eyeshadow_texture(path):
-    c, x, z = _face_canvas()
+    c, x, z = face_canvas()
     for s in (1, -1):
         d = np.sqrt(((x - EYE_X * s - 0.004 * s) / 0.04) ** 2 + ((z - EYE_Z - 0.026) / 0.022) ** 2)
         c.paint(np.clip(1 - d, 0, 1) ** 1.5 * (z > EYE_Z), (1, 1, 1, 0.7))
@@ -378,7 +379,7 @@ def eyeshadow_texture(path):
 
 
 def cheek_texture(path):
-    c, x, z = _face_canvas()
+    c, x, z = face_canvas()
     for s in (1, -1):
         d = np.sqrt(((x - 0.066 * s) / 0.03) ** 2 + ((z - 1.372) / 0.016) ** 2)
         c.paint(np.clip(1 - d, 0, 1) ** 1.2, (1, 1, 1, 0.75))
@@ -386,7 +387,7 @@ def cheek_texture(path):
 
 
 def lips_texture(path):
-    c, x, z = _face_canvas()
+    c, x, z = face_canvas()
     upper = np.clip(1 - np.sqrt((x / 0.017) ** 2 + ((z - MOUTH_Z - 0.0) / 0.0045) ** 2), 0, 1) * (z >= MOUTH_Z)
     lower = np.clip(1 - np.sqrt((x / 0.015) ** 2 + ((z - MOUTH_Z) / 0.0065) ** 2), 0, 1) * (z < MOUTH_Z)
     c.paint(np.clip((upper + lower) * 3, 0, 1), (1, 1, 1, 0.85))

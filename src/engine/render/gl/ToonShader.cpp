@@ -52,6 +52,7 @@ uniform vec4 uDiffuseST;
 uniform vec4 uMakeupST;
 uniform vec4 uCheekST;
 uniform vec4 uTatooST;
+uniform float uCutoff;
 out vec4 fragColor;
 
 vec4 Sample(sampler2D tex, vec4 st) { return texture(tex, vUv * st.xy + st.zw); }
@@ -63,6 +64,8 @@ void main() {
         return;
     }
     vec4 base = uColor * Sample(uDiffuse, uDiffuseST);
+    // Cut-out parts (brows, lashes, pupils) take their outline from the texture's alpha.
+    if (base.a < uCutoff) discard;
     base.rgb = Over(base.rgb, Sample(uTatooTex, uTatooST));
     base.rgb = Over(base.rgb, Sample(uMakeupTex, uMakeupST) * uMakeupColor);
     base.rgb = Over(base.rgb, Sample(uCheekTex, uCheekST) * uCheekColor);
@@ -127,6 +130,7 @@ void ToonShader::ApplyMaterial(const Material& material, GlTextureCache& texture
     program.Set("uSpecularColor", material.GetColor("_SpecularColor"));
     program.Set("uMakeupColor", ColorOr(material, "_makeupColor", kWhite));
     program.Set("uCheekColor", ColorOr(material, "_CheekColor", kWhite));
+    program.Set("uCutoff", material.GetFloat("_Cutoff"));
     BindTexture(material, "_Diffuse", "uDiffuseST", 0, textures.White(), textures);
     BindTexture(material, "_MakeupTex", "uMakeupST", 1, textures.Clear(), textures);
     BindTexture(material, "_CheekTex", "uCheekST", 2, textures.Clear(), textures);
