@@ -1,0 +1,909 @@
+# The catalogue's clothes: tops, skirts, one-pieces, socks and shoes, and the
+# collars that tops and dresses bring. All are skinned on the body skeleton's
+# copy (make_items.export_skinned); garments cut from the body keep its UVs,
+# so their patterns are painted in the body's texture layouts.
+import math
+import os
+
+import bpy
+import numpy as np
+from mathutils import Matrix, Vector
+from mathutils.bvhtree import BVHTree
+
+import make_character as body
+import make_items as base
+import vq_common as vq
+
+WAIST = body.WAIST_Z
+
+
+# ---------------------------------------------------------------- materials
+def painted(name, paint, size=256):
+    """A material whose texture paint(canvas) draws in full colour (the base colour stays white)."""
+    c = vq.Canvas(size, (1, 1, 1, 1))
+    paint(c)
+    path = os.path.join("/tmp", "vq_" + name + ".png")
+    c.save(path)
+    return vq.material(name, (1, 1, 1, 1), path)
+
+
+def stripes(along, count, a, b, width=0.5):
+    """A painter of count stripes of a on b across the coordinate along ("u" or "v")."""
+    def paint(c):
+        c.img[:, :] = vq.hex_color(b)
+        t = getattr(c, along) * count % 1.0
+        c.paint((t < width).astype(float), vq.hex_color(a))
+    return paint
+
+
+def knit(colour, ribs=64):
+    """Soft vertical ribs, darker in the grooves."""
+    def paint(c):
+        col = vq.hex_color(colour)
+        shade = 0.86 + 0.14 * (0.5 + 0.5 * np.cos(c.u * ribs * 2 * math.pi))
+        c.img[..., :3] = [col[:3]] * shade[..., None]
+    return paint
+
+
+def dots(ground, dot, count=24, r=0.18):
+    def paint(c):
+        c.img[:, :] = vq.hex_color(ground)
+        fu, fv = c.u * count % 1.0 - 0.5, c.v * count % 1.0 - 0.5
+        c.paint(((fu * fu + fv * fv) < r * r).astype(float), vq.hex_color(dot))
+    return paint
+
+
+def net(ink, cells=90):
+    """Diamond mesh lines on transparent ground, for a cut-out material."""
+    def paint(c):
+        c.img[:, :] = (0, 0, 0, 0)
+        a = (c.u + c.v * 0.5) * cells % 1.0
+        b = (c.u - c.v * 0.5) * cells % 1.0
+        c.paint(((a < 0.18) | (b < 0.18)).astype(float), vq.hex_color(ink))
+    return paint
+
+
+def cut_out(name, paint, size=512):
+    c = vq.Canvas(size)
+    paint(c)
+    path = os.path.join("/tmp", "vq_" + name + ".png")
+    c.save(path)
+    return vq.material(name, (1, 1, 1, 1), path, blend=True)
+
+
+# ---------------------------------------------------------------- mesh helpers
+def auto(obj):
+    return obj, vq.auto_weights([v.co for v in obj.data.vertices])
+
+
+def hips(obj, rings):
+    """Skirt weights for a piece hanging from the hips, as wide as rings."""
+    return obj, base.skirt_weights([v.co for v in obj.data.vertices], base.rings_width(rings))
+
+
+def bone(obj, name):
+    return obj, base.fixed_weights(obj.data.vertices, name)
+
+
+def recolour(obj, test, material, source=1):
+    """Faces of material slot source whose centre passes test take material (a new slot)."""
+    me = obj.data
+    me.materials.append(material)
+    slot = len(me.materials) - 1
+    for poly in me.polygons:
+        if poly.material_index == source and test(poly.center):
+            poly.material_index = slot
+
+
+class Surface:
+    """Ray casts onto a mesh (a garment's body copy), to lay trims on it."""
+
+    def __init__(self, obj):
+        self.tree = BVHTree.FromPolygons([v.co.copy() for v in obj.data.vertices], [tuple(p.vertices) for p in obj.data.polygons])
+
+    def at(self, origin, direction, lift):
+        """The surface point seen from origin (inside) along direction, lifted along its normal."""
+        hit, normal, _, _ = self.tree.ray_cast(origin, direction.normalized(), 1.0)
+        if hit is None:
+            return origin + direction.normalized() * 0.1
+        if normal.dot(direction) < 0:
+            normal = -normal
+        return hit + normal * lift
+
+    def round(self, z, angle, lift, cy=0.0):
+        """The point at height z in direction angle round the body axis (0 in front, +x at 90 degrees)."""
+        return self.at(Vector((0, cy, z)), Vector((math.sin(angle), -math.cos(angle), 0)), lift)
+
+
+def sheet(name, rows, cols, point, material, closed=False):
+    """A grid of rows x cols vertices point(r, c)."""
+    verts = [point(r, c) for r in range(rows) for c in range(cols)]
+    return vq.mesh_object(name, verts, base.grid_faces(rows, cols, closed), None, [material])
+
+
+def band(name, surf, z_of, lift, material, segments=40, width=0.012, cy=0.0):
+    """A strip laid round the body at height z_of(angle), width high."""
+    def point(r, c):
+        a = 2 * math.pi * c / segments
+        return surf.round(z_of(a) + width * (0.5 - r), a, lift, cy)
+    return sheet(name, 2, segments, point, material, closed=True)
+
+
+def ruffle(name, rings, material, folds=16, depth=0.06, segments=64, cy=0.004):
+    """A lathe whose radius waves in folds, deeper towards its last ring."""
+    n = len(rings) - 1
+    return base.lathe(name, rings, segments, material, cy=cy,
+                      wave=lambda t, k: 1.0 + depth * (k / max(n, 1)) * math.sin(folds * t))
+
+
+def bow(name, centre, size, material, facing=Vector((0, -1, 0))):
+    """Two loops and a knot, in the plane across facing."""
+    side = Vector((1, 0, 0))
+    up = facing.cross(side).normalized() * -1
+    parts = []
+    for s in (1, -1):
+        loop = [centre + side * (s * size * (0.15 + 0.85 * (1 - math.cos(a)) / 2)) + up * (size * 0.45 * math.sin(a))
+                - facing * 0.002 for a in [2 * math.pi * i / 12 for i in range(13)]]
+        parts.append(base.tube(name, loop, size * 0.14, 6, material))
+        tail = [centre, centre + side * (s * size * 0.35) - up * (size * 0.8), centre + side * (s * size * 0.5) - up * (size * 1.3)]
+        parts.append(base.tube(name, tail, [size * 0.12, size * 0.1, size * 0.05], 5, material))
+    parts.append(base.ball(name, centre, size * 0.2, material, 8, 5))
+    return base.join(name, parts)
+
+
+def arc_lathe(name, rings, t0, t1, cols, material, cy=0.004, lift=0.0):
+    """Part of a lathe, from angle t0 to t1 (an apron, a bib), lift metres outside it."""
+    verts = []
+    for z, rx, ry in rings:
+        for i in range(cols):
+            t = t0 + (t1 - t0) * i / (cols - 1)
+            verts.append(Vector(((rx + lift) * math.sin(t), cy - (ry + lift) * math.cos(t), z)))
+    return vq.mesh_object(name, verts, base.grid_faces(len(rings), cols, closed=False), None, [material])
+
+
+def bell(top_z, hem_z, top_r, hem_r, n=8, bulge=0.0):
+    """Skirt rings from the waist to the hem over the hips, bulge widening the middle."""
+    rings = base.skirt_rings(top_z, hem_z, top_r, hem_r, n)
+    out = []
+    for k, (z, rx, ry) in enumerate(rings):
+        grow = 1 + bulge * math.sin(math.pi * k / (n - 1))
+        # never inside the hips, which are widest at the seat
+        t = min(1.0, max(0.0, (top_z - z) / (top_z - 0.86)))
+        out.append((z, max(rx * grow, top_r[0] + (0.155 - top_r[0]) * t), max(ry * grow, top_r[1] + (0.115 - top_r[1]) * t)))
+    return out
+
+
+def tier(top_z, hem_z, top_r, hem_r):
+    return [(top_z, top_r[0], top_r[1]), ((top_z + hem_z) / 2, (top_r[0] + hem_r[0]) / 2 * 1.02, (top_r[1] + hem_r[1]) / 2 * 1.02),
+            (hem_z, hem_r[0], hem_r[1])]
+
+
+def front(c):
+    return c.y < 0
+
+
+def arm_part(c, lo, hi):
+    along = base.arm_along(c)
+    return along is not None and lo <= along < hi
+
+
+def torso(c):
+    return base.arm_along(c) is None
+
+
+# ---------------------------------------------------------------- tops
+def make_top_blouse():
+    prefab = "Top_Blouse_01"
+
+    def extra(obj, cloth):
+        parts = []
+        for s in (1, -1):
+            sh = vq.BONE_INDEX["UpperArm_" + ("L" if s > 0 else "R")][2]
+            d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
+            puff = base.ball(prefab + "_part_puff", sh + d * 0.09, 0.058, cloth, 14, 8)
+            puff.scale = (1.0, 1.0, 1.0)
+            for v in puff.data.vertices:
+                q = v.co - (sh + d * 0.09)
+                along = q.dot(d)
+                v.co = sh + d * 0.09 + (q - d * along) * 0.85 + d * along * 1.25
+            parts.append(auto(puff))
+        hem = ruffle(prefab + "_part_ruffle", [(WAIST + 0.01, 0.1, 0.078), (WAIST - 0.05, 0.125, 0.1)], cloth, folds=20, depth=0.08)
+        parts.append(auto(hem))
+        return parts
+    base.top(prefab, "#FFFDF6", 1.25, 0.2, extra=extra)
+
+
+def make_top_hoodie():
+    prefab = "Top_Hoodie_01"
+    cord = base.mat("Mtl_" + prefab + "_Cord", "#FFFFFF")
+
+    def extra(obj, cloth):
+        surf = Surface(obj)
+        # the hood lies folded on the upper back
+        def hood(r, c):
+            a = (c / 10.0 - 0.5) * 2.2
+            z = 1.28 - 0.17 * r / 6.0
+            p = surf.at(Vector((0, 0, z)), Vector((math.sin(a) * 0.9, math.cos(a), 0.15)), 0.004)
+            bulge = 0.035 * math.sin(math.pi * r / 6.0 + 0.3) * math.cos(a / 2.4 * math.pi / 2)
+            return p + Vector((0, bulge, 0.012 * (1 - r / 6.0)))
+        hood_obj = sheet(prefab + "_part_hood", 7, 11, hood, cloth)
+        pocket = sheet(prefab + "_part_pocket", 3, 9, lambda r, c: surf.round(0.96 + 0.05 * r, (c / 8.0 - 0.5) * 1.2, 0.004), cloth)
+        parts = [auto(hood_obj), auto(pocket)]
+        for s in (1, -1):
+            top_p = surf.round(1.245, 0.25 * s, 0.003)
+            string = base.tube(prefab + "_part_string", [top_p, surf.round(1.18, 0.2 * s, 0.003), surf.round(1.12, 0.22 * s, 0.004)], 0.002, 5, cord)
+            parts.append(auto(string))
+        hem = base.lathe(prefab + "_part_rib", [(WAIST + 0.0, 0.112, 0.09), (WAIST - 0.07, 0.128, 0.104)], 32, cloth, cy=0.004)
+        parts.append(auto(hem))
+        return parts
+    base.top(prefab, "#C7B3EA", 1.26, 0.47, extra=extra, push=0.011)
+
+
+def make_top_cardigan():
+    prefab = "Top_Cardigan_01"
+    cami = base.mat("Mtl_" + prefab + "_Camisole", "#FFFFFF")
+    button = base.mat("Mtl_" + prefab + "_Button", "#C9A04A")
+
+    def extra(obj, cloth):
+        # open in front down to the waist: a V of the camisole under it
+        recolour(obj, lambda c: front(c) and torso(c) and abs(c.x) < 0.028 + 0.2 * (c.z - 0.95) and c.z < 1.215, cami)
+        surf = Surface(obj)
+        parts = []
+        for s in (1, -1):
+            for k in range(3):
+                z = 0.97 + 0.05 * k
+                a = (0.028 + 0.2 * (z - 0.95) + 0.012) * 5.5 * s
+                parts.append(auto(base.ball(prefab + "_part_button", surf.round(z, a, 0.003), 0.006, button, 8, 4)))
+        return parts
+    base.top(prefab, "#E8C66A", 1.25, 0.44, extra=extra, push=0.008)
+
+
+def make_top_croptop():
+    prefab = "Top_CropTop_01"
+    trim = base.mat("Mtl_" + prefab + "_Trim", "#FFFFFF")
+
+    def covered(c):
+        return torso(c) and 1.01 < c.z < 1.235
+
+    def extra(obj, cloth):
+        recolour(obj, lambda c: c.z < 1.03 or c.z > 1.215, trim)
+        return []
+    base.top(prefab, "#FF5C8A", 1.235, 0.0, covered=covered, extra=extra, band=False)
+
+
+def make_top_shirt():
+    prefab = "Top_Shirt_01"
+    white = base.mat("Mtl_" + prefab + "_Button", "#FFFFFF")
+
+    def extra(obj, cloth):
+        surf = Surface(obj)
+        # a turned-down collar round the neck
+        # a turned-down collar, open at the throat
+        collar = sheet(prefab + "_part_collar", 3, 40, lambda r, c: surf.round(1.262 - 0.025 * r, 0.25 + (2 * math.pi - 0.5) * c / 39, 0.004 + 0.006 * r), cloth)
+        parts = [auto(collar)]
+        for k in range(5):
+            parts.append(auto(base.ball(prefab + "_part_button", surf.round(0.95 + 0.06 * k, 0.0, 0.003), 0.005, white, 8, 4)))
+        return parts
+    base.top(prefab, "#BCD6F2", 1.25, 0.42, extra=extra)
+
+
+def make_top_sweater():
+    prefab = "Top_Sweater_01"
+    cloth = painted("Mtl_" + prefab, knit("#9DBB97"))
+
+    def extra(obj, cloth):
+        rib = base.lathe(prefab + "_part_rib", [(WAIST + 0.005, 0.116, 0.094), (WAIST - 0.08, 0.132, 0.108)], 40, cloth, cy=0.004)
+        neck = base.lathe(prefab + "_part_roll", [(1.27, 0.06, 0.058), (1.235, 0.075, 0.068)], 32, cloth, cy=0.002)
+        return [auto(rib), auto(neck)]
+    base.top(prefab, cloth, 1.255, 0.53, extra=extra, push=0.013)
+
+
+def make_top_camisole():
+    prefab = "Top_Camisole_01"
+    lace = base.mat("Mtl_" + prefab + "_Lace", "#FFFFFF")
+
+    def covered(c):
+        return torso(c) and c.z < 1.16
+
+    def extra(obj, cloth):
+        surf = Surface(obj)
+        edge = sheet(prefab + "_part_lace", 2, 48, lambda r, c: surf.round(1.165 + 0.016 * r * (0.6 + 0.4 * abs(math.sin(6 * math.pi * c / 48))),
+                                                                                   2 * math.pi * c / 48, 0.007), lace, closed=True)
+        parts = [auto(edge)]
+        for s in (1, -1):
+            strap = base.tube(prefab + "_part_strap", [surf.round(1.16, 0.45 * s, 0.007), surf.at(Vector((0.075 * s, 0, 1.18)), Vector((0, 0, 1)), 0.004),
+                                                  surf.round(1.16, (math.pi - 0.45) * s, 0.007)], 0.003, 5, cloth)
+            parts.append(bone(strap, "Chest"))
+        return parts
+    base.top(prefab, "#F2A7BE", 1.16, 0.0, covered=covered, extra=extra)
+
+
+def make_top_denimjacket():
+    prefab = "Top_DenimJacket_01"
+    tee = painted("Mtl_" + prefab + "_Tee", stripes("v", 26, "#2B3A67", "#FFFFFF"))
+    stitch = base.mat("Mtl_" + prefab + "_Stitch", "#D9A441")
+
+    def extra(obj, cloth):
+        recolour(obj, lambda c: front(c) and torso(c) and abs(c.x) < 0.04 + 0.12 * (c.z - 0.95) and c.z < 1.235, tee)
+        surf = Surface(obj)
+        parts = []
+        for s in (1, -1):
+            lapel = sheet(prefab + "_part_lapel", 2, 6, lambda r, c: surf.round(1.24 - 0.09 * c / 5.0, (0.32 + 0.05 * c / 5.0 + 0.18 * r) * s, 0.004 + 0.003 * r), cloth)
+            parts.append(auto(lapel))
+            pocket = sheet(prefab + "_part_pocket", 2, 4, lambda r, c: surf.round(1.12 + 0.035 * r, (0.5 + 0.15 * c / 3.0) * s, 0.003), stitch)
+            parts.append(auto(pocket))
+        hem = base.lathe(prefab + "_part_waistband", [(WAIST + 0.0, 0.113, 0.09), (WAIST - 0.06, 0.125, 0.1)], 32, cloth, cy=0.004)
+        parts.append(auto(hem))
+        return parts
+    base.top(prefab, "#4C74B0", 1.25, 0.42, extra=extra, push=0.009)
+
+
+def make_top_offshoulder():
+    prefab = "Top_OffShoulder_01"
+
+    def covered(c):
+        return (torso(c) and c.z < 1.15) or arm_part(c, 0.09, 0.2)
+
+    def extra(obj, cloth):
+        frill = ruffle(prefab + "_part_ruffle", [(1.17, 0.185, 0.09), (1.1, 0.215, 0.115)], cloth, folds=22, depth=0.12, segments=72, cy=0.0)
+        return [auto(frill)]
+    base.top(prefab, "#E8705F", 1.15, 0.2, covered=covered, extra=extra)
+
+
+# ---------------------------------------------------------------- skirts
+def export_skirt(prefab, parts):
+    base.export_skinned("Cloths", prefab, parts)
+
+
+def make_skirt_pleated():
+    prefab = "Skirt_Pleated_01"
+    rings = bell(0.955, 0.5, (0.1, 0.078), (0.235, 0.205))
+    obj = base.lathe(prefab, rings, 64, base.mat("Mtl_" + prefab, "#28335F"), cy=0.004,
+                     wave=lambda t, k: 1.0 + 0.05 * (k / (len(rings) - 1)) * (abs((t * 16 / math.pi) % 2 - 1) * 2 - 1))
+    export_skirt(prefab, [hips(obj, rings)])
+
+
+def make_skirt_flare():
+    prefab = "Skirt_Flare_01"
+    rings = bell(0.955, 0.62, (0.1, 0.078), (0.3, 0.27), bulge=0.05)
+    obj = ruffle(prefab, rings, base.mat("Mtl_" + prefab, "#A6DCCB"), folds=9, depth=0.09)
+    export_skirt(prefab, [hips(obj, rings)])
+
+
+def make_skirt_long():
+    prefab = "Skirt_Long_01"
+    rings = bell(0.955, 0.12, (0.1, 0.078), (0.27, 0.24), n=10)
+    obj = ruffle(prefab, rings, base.mat("Mtl_" + prefab, "#D48A66"), folds=7, depth=0.07)
+    band_ = base.lathe(prefab + "_part_waistband", [(0.965, 0.103, 0.08), (0.93, 0.106, 0.083)], 48, base.mat("Mtl_" + prefab + "_Band", "#8A4A33"), cy=0.004)
+    export_skirt(prefab, [hips(obj, rings), hips(band_, rings)])
+
+
+def make_skirt_denim():
+    prefab = "Skirt_Denim_01"
+    rings = bell(0.955, 0.72, (0.1, 0.078), (0.168, 0.13))
+    denim = base.mat("Mtl_" + prefab, "#4F78B5")
+    obj = base.lathe(prefab, rings, 48, denim, cy=0.004)
+    fray = base.lathe(prefab + "_part_fray", [(0.725, 0.17, 0.132), (0.705, 0.172, 0.134)], 48, base.mat("Mtl_" + prefab + "_Fray", "#C9D8EE"), cy=0.004,
+                      wave=lambda t, k: 1.0 + 0.01 * k * math.sin(40 * t))
+    for v in fray.data.vertices:
+        if v.co.z < 0.71:
+            v.co.z -= 0.008 * (0.5 + 0.5 * math.sin(37 * math.atan2(v.co.x, v.co.y)))
+    stitch = base.lathe(prefab + "_part_waistband", [(0.96, 0.104, 0.082), (0.93, 0.108, 0.085)], 48, base.mat("Mtl_" + prefab + "_Stitch", "#D9A441"), cy=0.004)
+    export_skirt(prefab, [hips(obj, rings), hips(fray, rings), hips(stitch, rings)])
+
+
+def make_skirt_tutu():
+    prefab = "Skirt_Tutu_01"
+    tulle = base.mat("Mtl_" + prefab, "#FFB3CF")
+    light = base.mat("Mtl_" + prefab + "_Light", "#FFD9E7")
+    parts = []
+    top_rings = [(0.955, 0.1, 0.078), (0.86, 0.152, 0.112)]
+    parts.append(hips(base.lathe(prefab + "_part_base", top_rings + [(0.8, 0.16, 0.12)], 48, tulle, cy=0.004), top_rings))
+    for k, (z, r, m) in enumerate(((0.91, 0.25, light), (0.87, 0.27, tulle), (0.83, 0.29, light))):
+        rings = [(z + 0.02, 0.14 + 0.01 * k, 0.105 + 0.01 * k), (z - 0.1, r, r * 0.88)]
+        parts.append(hips(ruffle(prefab + "_part_layer", rings, m, folds=18 + 4 * k, depth=0.1), rings))
+    export_skirt(prefab, parts)
+
+
+def make_skirt_pencil():
+    prefab = "Skirt_Pencil_01"
+    rings = [(0.99, 0.1, 0.077), (0.93, 0.103, 0.08), (0.86, 0.155, 0.114), (0.76, 0.153, 0.112), (0.62, 0.145, 0.106), (0.47, 0.135, 0.1)]
+    obj = base.lathe(prefab, rings, 48, base.mat("Mtl_" + prefab, "#4A4B58"), cy=0.004)
+    belt = base.lathe(prefab + "_part_waistband", [(1.0, 0.103, 0.08), (0.975, 0.104, 0.081)], 48, base.mat("Mtl_" + prefab + "_Belt", "#1C1C22"), cy=0.004)
+    export_skirt(prefab, [hips(obj, rings), hips(belt, rings)])
+
+
+def make_skirt_shorts():
+    prefab = "Skirt_Shorts_01"
+    upper, lower = base.body_meshes()
+    vq.remove(upper)
+    cloth = base.mat("Mtl_" + prefab, "#C9B48A")
+    obj = base.keep_faces(lower, lambda c: c.z > 0.66)
+    # the last few centimetres stand further off: a turned-up cuff
+    base.dress(obj, prefab, lambda c: True, cloth, cloth, push=lambda p: 0.016 if p.z < 0.69 else 0.008)
+    obj.data.materials.pop(index=0)
+    for p in obj.data.polygons:
+        p.material_index = 0
+    parts = [auto(obj)]
+    export_skirt(prefab, parts)
+
+
+def make_skirt_tiered():
+    prefab = "Skirt_Tiered_01"
+    a = base.mat("Mtl_" + prefab, "#C9B2EA")
+    b = base.mat("Mtl_" + prefab + "_Tier", "#E4D8F6")
+    parts = []
+    tiers = [(0.955, 0.86, (0.1, 0.078), (0.158, 0.118), a), (0.87, 0.76, (0.158, 0.118), (0.2, 0.165), b), (0.775, 0.66, (0.2, 0.165), (0.25, 0.215), a)]
+    for k, (z0, z1, r0, r1, m) in enumerate(tiers):
+        rings = tier(z0, z1, r0, r1)
+        parts.append(hips(ruffle(prefab + "_part_tier", rings, m, folds=12 + 6 * k, depth=0.04 + 0.02 * k), rings))
+    export_skirt(prefab, parts)
+
+
+# ---------------------------------------------------------------- one-pieces
+def dress_skirt(prefab, rings, material, folds=0, depth=0.0):
+    obj = ruffle(prefab + "_part_skirt", rings, material, folds=folds, depth=depth) if folds else base.lathe(prefab + "_part_skirt", rings, 48, material, cy=0.004)
+    return hips(obj, rings)
+
+
+def make_onepiece_idol():
+    prefab = "Onepiece_Idol_01"
+    white = base.mat("Mtl_" + prefab + "_Frill", "#FFFFFF")
+
+    def extra(obj, cloth):
+        recolour(obj, lambda c: torso(c) and 0.955 < c.z < 0.99, white)
+        parts = [dress_skirt(prefab + "_part_under", bell(0.955, 0.64, (0.1, 0.078), (0.3, 0.27)), white, folds=24, depth=0.06),
+                 dress_skirt(prefab, bell(0.955, 0.7, (0.102, 0.08), (0.29, 0.26)), cloth, folds=12, depth=0.1)]
+        for s in (1, -1):
+            sh = vq.BONE_INDEX["UpperArm_" + ("L" if s > 0 else "R")][2]
+            d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
+            parts.append(auto(base.ball(prefab + "_part_puff", sh + d * 0.07, 0.055, white, 12, 7)))
+        parts.append(auto(bow(prefab + "_part_waistbow", Vector((0, -0.085, 0.97)), 0.035, white)))
+        return parts
+    base.top(prefab, "#FF5FA2", 1.22, 0.0, covered=lambda c: torso(c) and c.z < 1.22, extra=extra, band=False)
+
+
+def make_onepiece_maid():
+    prefab = "Onepiece_Maid_01"
+    apron = base.mat("Mtl_" + prefab + "_Apron", "#FFFFFF")
+
+    def extra(obj, cloth):
+        recolour(obj, lambda c: front(c) and torso(c) and abs(c.x) < 0.065 and c.z < 1.13, apron)
+        rings = bell(0.955, 0.5, (0.1, 0.078), (0.26, 0.23), bulge=0.04)
+        apron_rings = [(z, rx, ry) for z, rx, ry in rings if z > 0.54]
+        apron_obj = arc_lathe(prefab + "_part_apron", apron_rings, -0.75, 0.75, 12, apron, lift=0.006)
+        frill = ruffle(prefab + "_part_petticoat", [(0.53, 0.25, 0.22), (0.47, 0.27, 0.24)], apron, folds=30, depth=0.05)
+        tie = bow(prefab + "_part_tie", Vector((0, 0.1, 0.95)), 0.05, apron, facing=Vector((0, 1, 0)))
+        return [dress_skirt(prefab, rings, cloth), hips(apron_obj, rings), hips(frill, rings), hips(tie, rings)]
+    base.top(prefab, "#1F1D26", 1.245, 0.2, extra=extra, band=False)
+
+
+def make_onepiece_party():
+    prefab = "Onepiece_Party_01"
+
+    def extra(obj, cloth):
+        rings = bell(0.955, 0.62, (0.1, 0.078), (0.2, 0.17))
+        drape = base.lathe(prefab + "_part_sash", [(0.985, 0.1, 0.08), (0.95, 0.104, 0.083)], 48, base.mat("Mtl_" + prefab + "_Sash", "#0F4E44"), cy=0.004)
+        return [dress_skirt(prefab, rings, cloth, folds=6, depth=0.05), hips(drape, rings)]
+    base.top(prefab, "#1E8C78", 1.17, 0.0, covered=lambda c: torso(c) and c.z < 1.17, extra=extra, band=False)
+
+
+def make_onepiece_swimsuit():
+    prefab = "Onepiece_Swimsuit_01"
+    frill = base.mat("Mtl_" + prefab + "_Frill", "#FFFFFF")
+
+    def extra(obj, cloth):
+        surf = Surface(obj)
+        upper, lower = base.body_meshes()
+        vq.remove(upper)
+
+        def brief(c):
+            ang = math.atan2(c.x, -c.y)
+            return c.z > 0.79 + 0.035 * abs(math.sin(ang)) - 0.012 * math.cos(ang) ** 2
+        pants = base.keep_faces(lower, brief)
+        base.dress(pants, prefab + "_part_bottom", lambda c: True, cloth, cloth, push=0.004)
+        pants.data.materials.pop(index=0)
+        for p in pants.data.polygons:
+            p.material_index = 0
+        skirt_rings = [(0.9, 0.13, 0.1), (0.84, 0.19, 0.15)]
+        parts = [auto(pants), hips(ruffle(prefab + "_part_skirt", skirt_rings, frill, folds=20, depth=0.08), skirt_rings)]
+        parts.append(auto(band(prefab + "_part_trim", surf, lambda a: 1.165, 0.008, frill, width=0.015)))
+        for s in (1, -1):
+            strap = base.tube(prefab + "_part_strap", [surf.round(1.16, 0.45 * s, 0.006), surf.at(Vector((0.075 * s, 0, 1.18)), Vector((0, 0, 1)), 0.004),
+                                                  surf.round(1.16, (math.pi - 0.45) * s, 0.006)], 0.004, 5, cloth)
+            parts.append(bone(strap, "Chest"))
+        return parts
+    base.top(prefab, "#39A9E0", 1.16, 0.0, covered=lambda c: torso(c) and c.z < 1.16, extra=extra, band=False, push=0.003)
+
+
+def make_onepiece_yukata():
+    prefab = "Onepiece_Yukata_01"
+    cloth = painted("Mtl_" + prefab, dots("#2E3F7C", "#F3F0FF", count=14, r=0.2))
+    obi = base.mat("Mtl_" + prefab + "_Obi", "#E8B23A")
+    collar = base.mat("Mtl_" + prefab + "_Collar", "#F3F0FF")
+
+    def extra(obj, cloth):
+        surf = Surface(obj)
+        rings = [(0.955, 0.1, 0.078), (0.86, 0.158, 0.118), (0.6, 0.16, 0.13), (0.3, 0.15, 0.125), (0.1, 0.145, 0.12)]
+        skirt_obj = base.lathe(prefab + "_part_skirt", rings, 48, cloth, cy=0.004)
+        cylinder_uvs(skirt_obj)
+        sash = base.lathe(prefab + "_part_sash", [(1.04, 0.113, 0.083), (0.92, 0.107, 0.082)], 48, obi, cy=0.003)
+        knot = bow(prefab + "_part_sashbow", Vector((0, 0.105, 0.99)), 0.07, obi, facing=Vector((0, 1, 0)))
+        parts = [hips(skirt_obj, rings), auto(sash), auto(knot)]
+        for s in (1, -1):
+            v = base.tube(prefab + "_part_trim", [surf.round(1.27, 2.6 * s, 0.004), surf.round(1.26, 1.3 * s, 0.005), surf.round(1.2, 0.45 * s, 0.006),
+                                             surf.round(1.06, -0.15 * s, 0.008)], 0.008, 5, collar)
+            parts.append(auto(v))
+        return parts
+    base.top(prefab, cloth, 1.255, 0.3, extra=extra, band=False, push=0.009)
+
+
+def cylinder_uvs(obj):
+    """UVs round the body axis (u) and up its height (v, metres), for a pattern
+    on a lathe; the textures are clamped, so both stay within 0..1."""
+    me = obj.data
+    layer = me.uv_layers.new(name="UVMap")
+    for poly in me.polygons:
+        for li in poly.loop_indices:
+            p = me.vertices[me.loops[li].vertex_index].co
+            layer.data[li].uv = (math.atan2(p.x, -p.y) / (2 * math.pi) + 0.5, p.z)
+
+
+def make_onepiece_overall():
+    prefab = "Onepiece_Overall_01"
+    denim = base.mat("Mtl_" + prefab + "_Denim", "#3F6DAA")
+    metal = base.mat("Mtl_" + prefab + "_Button", "#D9B45A")
+
+    def extra(obj, cloth):
+        recolour(obj, lambda c: torso(c) and (c.z < 0.99 or (front(c) and abs(c.x) < 0.075 and c.z < 1.14)), denim)
+        surf = Surface(obj)
+        rings = bell(0.955, 0.64, (0.102, 0.08), (0.23, 0.2))
+        parts = [dress_skirt(prefab, rings, denim)]
+        for s in (1, -1):
+            strap = base.tube(prefab + "_part_strap", [surf.round(1.135, 0.5 * s, 0.004), surf.at(Vector((0.075 * s, 0, 1.18)), Vector((0, 0, 1)), 0.004),
+                                                  surf.round(1.02, (math.pi - 0.45) * s, 0.004)], 0.008, 4, denim)
+            parts.append(auto(strap))
+            parts.append(auto(base.ball(prefab + "_part_button", surf.round(1.125, 0.45 * s, 0.009), 0.007, metal, 8, 4)))
+        parts.append(auto(sheet(prefab + "_part_pocket", 2, 5, lambda r, c: surf.round(1.04 + 0.05 * r, (c / 4.0 - 0.5) * 0.55, 0.003), metal)))
+        return parts
+    base.top(prefab, "#FFFFFF", 1.245, 0.12, extra=extra, band=False)
+
+
+def make_onepiece_knitdress():
+    prefab = "Onepiece_KnitDress_01"
+    cloth = painted("Mtl_" + prefab, knit("#C4976A", ribs=80))
+
+    def extra(obj, cloth):
+        rings = [(0.955, 0.104, 0.082), (0.86, 0.16, 0.12), (0.76, 0.162, 0.122), (0.68, 0.16, 0.12)]
+        skirt_obj = base.lathe(prefab + "_part_skirt", rings, 48, cloth, cy=0.004)
+        cylinder_uvs(skirt_obj)
+        neck = base.lathe(prefab + "_part_roll", [(1.275, 0.06, 0.058), (1.24, 0.074, 0.068)], 32, cloth, cy=0.002)
+        cylinder_uvs(neck)
+        return [hips(skirt_obj, rings), auto(neck)]
+    base.top(prefab, cloth, 1.255, 0.45, extra=extra, band=False, push=0.009)
+
+
+def make_onepiece_pajama():
+    prefab = "Onepiece_Pajama_01"
+    cloth = painted("Mtl_" + prefab, dots("#FFE9A8", "#FFFFFF", count=20, r=0.22))
+    fluff = base.mat("Mtl_" + prefab + "_Fluff", "#FFFFFF")
+
+    def extra(obj, cloth):
+        rings = bell(0.955, 0.56, (0.11, 0.088), (0.25, 0.22), bulge=0.05)
+        skirt_obj = ruffle(prefab + "_part_skirt", rings, cloth, folds=8, depth=0.05)
+        cylinder_uvs(skirt_obj)
+        hem = [(0.575, 0.255, 0.225), (0.54, 0.262, 0.232)]
+        parts = [hips(skirt_obj, rings), hips(ruffle(prefab + "_part_trim", hem, fluff, folds=36, depth=0.6), hem)]
+        surf = Surface(obj)
+        parts.append(auto(band(prefab + "_part_collar", surf, lambda a: 1.245, 0.008, fluff, width=0.02)))
+        for k in range(3):
+            parts.append(auto(base.ball(prefab + "_part_pompom", surf.round(1.17 - 0.06 * k, 0.0, 0.01), 0.011, fluff, 8, 5)))
+        return parts
+    base.top(prefab, cloth, 1.245, 0.44, extra=extra, band=False, push=0.012)
+
+
+def make_onepiece_gothic():
+    prefab = "Onepiece_Gothic_01"
+    lace = base.mat("Mtl_" + prefab + "_Lace", "#F4F0F6")
+    purple = base.mat("Mtl_" + prefab + "_Corset", "#4B2060")
+
+    def extra(obj, cloth):
+        recolour(obj, lambda c: torso(c) and 0.955 < c.z < 1.08, purple)
+        surf = Surface(obj)
+        rings = bell(0.955, 0.52, (0.102, 0.08), (0.28, 0.25), bulge=0.08)
+        parts = [dress_skirt(prefab, rings, cloth)]
+        for k, z in enumerate((0.74, 0.6, 0.5)):
+            r = [rx for zz, rx, _ in rings if zz >= z][-1] if z > 0.52 else 0.28
+            lr = [(z + 0.02, r * 1.0, r * 0.9), (z - 0.035, r * 1.05, r * 0.95)]
+            parts.append(hips(ruffle(prefab + "_part_lace", lr, lace if k != 1 else cloth, folds=28, depth=0.25), rings))
+        parts.append(auto(band(prefab + "_part_trim", surf, lambda a: 1.25, 0.009, lace, width=0.022)))
+        for s in (1, -1):
+            sh = vq.BONE_INDEX["UpperArm_" + ("L" if s > 0 else "R")][2]
+            d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
+            parts.append(auto(base.ball(prefab + "_part_puff", sh + d * 0.08, 0.056, cloth, 12, 7)))
+        for k in range(4):
+            parts.append(auto(base.ball(prefab + "_part_lacing", surf.round(0.97 + 0.03 * k, 0.0, 0.004), 0.006, lace, 6, 4)))
+        return parts
+    base.top(prefab, "#18151C", 1.25, 0.44, extra=extra, band=False)
+
+
+# ---------------------------------------------------------------- socks
+def sock(prefab, cloth, top_z, push=0.002, extra=None):
+    base.socks(prefab, cloth, lambda c: c.z < top_z, push, extra)
+
+
+def make_socks_ankle():
+    sock("Socks_Ankle_01", base.mat("Mtl_Socks_Ankle_01", "#FFFFFF"), 0.13, push=0.003)
+
+
+def make_socks_crew():
+    sock("Socks_Crew_01", painted("Mtl_Socks_Crew_01", knit("#8E9CB0", ribs=96)), 0.24, push=0.003)
+
+
+def make_socks_thigh():
+    sock("Socks_Thigh_01", base.mat("Mtl_Socks_Thigh_01", "#1D1B22"), 0.63)
+
+
+def make_socks_tights():
+    base.socks("Socks_Tights_01", base.mat("Mtl_Socks_Tights_01", "#2B2733"), lambda c: True, 0.0015)
+
+
+def make_socks_fishnet():
+    prefab = "Socks_Fishnet_01"
+    mesh = cut_out("Mtl_" + prefab + "_Net", net("#141216"))
+
+    def extra(obj):
+        shell = base.keep_faces(vq.evaluated_copy(obj, prefab + "_part_net"), lambda c: True)
+        shell.data.materials.clear()
+        shell.data.materials.append(mesh)
+        for v in shell.data.vertices:
+            v.co = v.co + v.normal * 0.002
+        return [auto(shell)]
+    base.socks(prefab, base.mat("Mtl_" + prefab, "#FFE8DC"), lambda c: False, 0.0, extra)
+
+
+def make_socks_loose():
+    prefab = "Socks_Loose_01"
+
+    def push(p):
+        if p.z < 0.1:
+            return 0.004
+        return 0.006 + 0.012 * min(1.0, (p.z - 0.1) / 0.12) * (0.6 + 0.4 * math.sin(p.z * 160) ** 2)
+    sock(prefab, base.mat("Mtl_" + prefab, "#FBFBF8"), 0.36, push=push)
+
+
+def make_socks_stripe():
+    sock("Socks_Stripe_01", painted("Mtl_Socks_Stripe_01", stripes("v", 40, "#F07AA5", "#FFFFFF")), 0.56)
+
+
+# ---------------------------------------------------------------- shoes
+def heel_pose(blend):
+    """Matrices that move a point from the rest pose to where Foot_L / Foot_R
+    carry it at heel height blend (the heeled twin mixed in by blend)."""
+    arm = vq.build_armature("HeelPose")
+    spec = vq._merge(vq.STANDING, {k: [(a, d * blend) for a, d in v] for k, v in vq.HEEL_FEET.items()})
+    vq._apply_pose(arm, spec)
+    hips_rest = arm.data.bones["Hips"].matrix_local.to_quaternion()
+    arm.pose.bones["Hips"].location = hips_rest.inverted() @ Vector((0, 0, vq.HEEL_LIFT * blend))
+    bpy.context.view_layer.update()
+    out = {s: arm.pose.bones["Foot_" + s].matrix @ arm.data.bones["Foot_" + s].matrix_local.inverted() for s in ("L", "R")}
+    bpy.data.objects.remove(arm, do_unlink=True)
+    return out
+
+
+def heel(prefab, blend, width, material, tip=0.006):
+    """A heel under each foot's back, reaching the floor in the pose of blend.
+    Modelled where the posed foot puts it, then carried back to the rest pose."""
+    parts = []
+    for s, m in heel_pose(blend).items():
+        x = 0.068 * (1 if s == "L" else -1)
+        top = m @ Vector((x, 0.03, 0.0))
+        verts = []
+        for z, w in ((top.z + 0.005, width), (0.0, tip)):
+            for dx, dy in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                verts.append(m.inverted() @ Vector((x + dx * w * 0.8, top.y + dy * w, z)))
+        faces = [(0, 1, 2, 3), (4, 7, 6, 5), (0, 4, 5, 1), (1, 5, 6, 2), (2, 6, 7, 3), (3, 7, 4, 0)]
+        obj = vq.mesh_object(prefab + "_part_heel", verts, faces, None, [material], smooth=False)
+        parts.append(bone(obj, "Foot_" + s))
+    return parts
+
+
+def soles(prefab, material, height, grow=0.0, lo=-0.145, hi=0.05):
+    parts = []
+    for s in (1, -1):
+        x = 0.068 * s
+        sole = base.box(prefab + "_part_sole", (x - 0.04 - grow, lo - grow, 0.0), (x + 0.04 + grow, hi + grow, height), material)
+        parts.append(bone(sole, "Foot_" + ("L" if s > 0 else "R")))
+    return parts
+
+
+def shoe(prefab, colour, keep, push, parts_of):
+    obj = base.shoe_upper(prefab, keep, colour, push)
+    base.export_skinned("Cloths", prefab, [auto(obj)] + parts_of(obj.data.materials[0]))
+
+
+def low_cut(front_z, back_z):
+    """A shoe opening lower at the instep than at the heel."""
+    return lambda c: c.z < front_z + (back_z - front_z) * max(0.0, min(1.0, (c.y + 0.06) / 0.08))
+
+
+def make_shoes_loafer():
+    prefab = "Shoes_Loafer_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#2E1E16")
+    tan = base.mat("Mtl_" + prefab + "_Strap", "#A8744E")
+
+    def parts(m):
+        out = soles(prefab, sole, 0.012)
+        out += heel(prefab, 0.1, 0.022, sole)
+        for s in (1, -1):
+            x = 0.068 * s
+            out.append(bone(base.box(prefab + "_part_strap", (x - 0.036, -0.07, 0.05), (x + 0.036, -0.055, 0.062), tan), "Foot_" + ("L" if s > 0 else "R")))
+        return out
+    shoe(prefab, "#6B3F2A", low_cut(0.07, 0.085), 0.009, parts)
+
+
+def make_shoes_sandal():
+    prefab = "Shoes_Sandal_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#8C5A33")
+    straps = ((-0.125, -0.105, 0.06), (-0.07, -0.05, 0.08), (0.0, 0.035, 0.1))
+    # bands of the foot's own faces across the toes, the instep and the ankle
+    shoe(prefab, "#D6A26A", lambda c: any(lo < c.y < hi and c.z < top for lo, hi, top in straps), 0.005,
+         lambda m: soles(prefab, sole, 0.01))
+
+
+def make_shoes_pump():
+    prefab = "Shoes_Pump_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#7A5646")
+    shoe(prefab, "#E2B49C", low_cut(0.05, 0.075), 0.008, lambda m: soles(prefab, sole, 0.008) + heel(prefab, 0.6, 0.014, sole, 0.008))
+
+
+def make_shoes_heel():
+    prefab = "Shoes_Heel_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#8E1B2A")
+
+    cut = low_cut(0.045, 0.07)
+    # with a strap round the ankle
+    shoe(prefab, "#15141A", lambda c: cut(c) or 0.078 < c.z < 0.092, 0.007,
+         lambda m: soles(prefab, sole, 0.006) + heel(prefab, 1.0, 0.012, m, 0.003))
+
+
+def make_shoes_boots():
+    prefab = "Shoes_Boots_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#3B2619")
+    shoe(prefab, "#8E5B3A", lambda c: c.z < 0.17, 0.011, lambda m: soles(prefab, sole, 0.016) + heel(prefab, 0.3, 0.025, sole, 0.022))
+
+
+def make_shoes_longboots():
+    prefab = "Shoes_LongBoots_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#111014")
+
+    def parts(m):
+        out = soles(prefab, sole, 0.016) + heel(prefab, 0.4, 0.022, sole, 0.016)
+        cuffs = [(0.47, 0.056, 0.056), (0.43, 0.056, 0.056)]
+        for s in (1, -1):
+            cuff = base.lathe(prefab + "_part_cuff", cuffs, 20, m)
+            cuff.data.transform(Matrix.Translation((0.072 * s, -0.004, 0)))
+            out.append(auto(cuff))
+        return out
+    shoe(prefab, "#26232C", lambda c: c.z < 0.45, 0.011, parts)
+
+
+def make_shoes_maryjane():
+    prefab = "Shoes_MaryJane_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#2A1A14")
+    buckle = base.mat("Mtl_" + prefab + "_Buckle", "#E6C35C")
+
+    def parts(m):
+        out = soles(prefab, sole, 0.012) + heel(prefab, 0.15, 0.02, sole)
+        for s in (1, -1):
+            x = 0.068 * s
+            out.append(bone(base.box(prefab + "_part_strap", (x - 0.038, -0.035, 0.075), (x + 0.038, -0.02, 0.083), m), "Foot_" + ("L" if s > 0 else "R")))
+            out.append(bone(base.ball(prefab + "_part_buckle", Vector((x + 0.036 * s, -0.027, 0.079)), 0.006, buckle, 8, 4), "Foot_" + ("L" if s > 0 else "R")))
+        return out
+    shoe(prefab, "#7E1A2C", low_cut(0.055, 0.08), 0.01, parts)
+
+
+def make_shoes_platform():
+    prefab = "Shoes_Platform_01"
+    sole = base.mat("Mtl_" + prefab + "_Sole", "#FFFFFF")
+    shoe(prefab, "#B7A0E6", lambda c: c.z < 0.11, 0.012, lambda m: soles(prefab, sole, 0.04, grow=0.006) + heel(prefab, 0.5, 0.03, sole, 0.03))
+
+
+def make_shoes_slipper():
+    prefab = "Shoes_Slipper_01"
+    fluff = base.mat("Mtl_" + prefab + "_Pompom", "#FFFFFF")
+
+    def parts(m):
+        out = soles(prefab, m, 0.014, grow=0.008)
+        for s in (1, -1):
+            out.append(bone(base.ball(prefab + "_part_pompom", Vector((0.068 * s, -0.1, 0.07)), 0.022, fluff, 10, 6), "Foot_" + ("L" if s > 0 else "R")))
+        return out
+    shoe(prefab, "#FFC2D6", lambda c: c.z < 0.075 and c.y < 0.0, 0.02, parts)
+
+
+# ---------------------------------------------------------------- collars
+def collar(prefab, parts):
+    base.export_skinned("AttachItem", prefab, [auto(base.join(prefab, parts))])
+
+
+def neck_ring(z, lift=0.062):
+    return lambda a: Vector((lift * math.sin(a), 0.004 - lift * 0.85 * math.cos(a), z))
+
+
+def make_neckkara_bow():
+    prefab = "NeckKara_Bow_01"
+    m = base.mat("Mtl_" + prefab, "#E0546E")
+    ring = base.tube(prefab + "_part_band", [neck_ring(1.245 - 0.01 * max(0, -math.cos(2 * math.pi * i / 32)), 0.058)(2 * math.pi * i / 32) for i in range(33)], 0.006, 6, m)
+    collar(prefab, [ring, bow(prefab, Vector((0, -0.066, 1.225)), 0.04, m)])
+
+
+def make_neckkara_tie():
+    prefab = "NeckKara_Tie_01"
+    tie = painted("Mtl_" + prefab, stripes("u", 10, "#1D2B55", "#B8323F", 0.45))
+    knot = base.box(prefab + "_part_knot", (-0.012, -0.07, 1.2), (0.012, -0.058, 1.228), tie)
+    pts = [Vector((0, -0.063, 1.2)), Vector((0, -0.086, 1.12)), Vector((0, -0.09, 1.04)), Vector((0, -0.085, 0.98))]
+    widths = [0.014, 0.022, 0.027, 0.0]
+    verts = []
+    for p, w in zip(pts, widths):
+        for s in (-1, 1):
+            verts.append(p + Vector((w * s, 0, 0)))
+    blade = vq.mesh_object(prefab + "_part_blade", verts, vq.facing_front(verts, base.grid_faces(4, 2, closed=False)), None, [tie])
+    layer = blade.data.uv_layers.new(name="UVMap")
+    for poly in blade.data.polygons:
+        for li in poly.loop_indices:
+            v = blade.data.vertices[blade.data.loops[li].vertex_index].co
+            layer.data[li].uv = ((v.x - v.z) * 3.0, v.z)
+    collar(prefab, [knot, blade])
+
+
+def make_neckkara_frill():
+    prefab = "NeckKara_Frill_01"
+    white = base.mat("Mtl_" + prefab, "#FFFFFF")
+    ribbon = base.mat("Mtl_" + prefab + "_Ribbon", "#FF5FA2")
+    frill = base.lathe(prefab + "_part_frill", [(1.26, 0.06, 0.054), (1.215, 0.1, 0.09)], 64, white, cy=0.004,
+                       wave=lambda t, k: 1.0 + 0.12 * k * math.sin(18 * t))
+    collar(prefab, [frill, bow(prefab, Vector((0, -0.09, 1.215)), 0.035, ribbon)])
+
+
+def make_neckkara_round():
+    prefab = "NeckKara_Round_01"
+    white = base.mat("Mtl_" + prefab, "#FFFFFF")
+    pieces = []
+    for s in (1, -1):
+        pts = []
+        for r in range(3):
+            for c in range(12):
+                a = s * (0.08 + 2.9 * c / 11)
+                reach = 0.058 + 0.045 * r / 2 * (0.75 + 0.25 * math.cos(2.2 * (a * s - 0.2)))
+                pts.append(Vector((reach * math.sin(a), 0.004 - reach * 0.88 * math.cos(a), 1.25 - 0.018 * r / 2 - 0.01 * max(0, -math.cos(a)) * r / 2)))
+        pieces.append(vq.mesh_object(prefab + "_part_flap", pts, base.grid_faces(3, 12, closed=False), None, [white]))
+    collar(prefab, pieces)
+
+
+def make_neckkara_ribbon():
+    prefab = "NeckKara_Ribbon_01"
+    m = base.mat("Mtl_" + prefab, "#2F6FD0")
+    ring = base.tube(prefab + "_part_band", [neck_ring(1.24 - 0.012 * max(0, -math.cos(2 * math.pi * i / 32)), 0.06)(2 * math.pi * i / 32) for i in range(33)], 0.003, 5, m)
+    collar(prefab, [ring, bow(prefab, Vector((0, -0.066, 1.222)), 0.024, m)])
+
+
+ITEMS = {
+    "Top_Blouse_01": make_top_blouse, "Top_Hoodie_01": make_top_hoodie, "Top_Cardigan_01": make_top_cardigan,
+    "Top_CropTop_01": make_top_croptop, "Top_Shirt_01": make_top_shirt, "Top_Sweater_01": make_top_sweater,
+    "Top_Camisole_01": make_top_camisole, "Top_DenimJacket_01": make_top_denimjacket, "Top_OffShoulder_01": make_top_offshoulder,
+    "Skirt_Pleated_01": make_skirt_pleated, "Skirt_Flare_01": make_skirt_flare, "Skirt_Long_01": make_skirt_long,
+    "Skirt_Denim_01": make_skirt_denim, "Skirt_Tutu_01": make_skirt_tutu, "Skirt_Pencil_01": make_skirt_pencil,
+    "Skirt_Shorts_01": make_skirt_shorts, "Skirt_Tiered_01": make_skirt_tiered,
+    "Onepiece_Idol_01": make_onepiece_idol, "Onepiece_Maid_01": make_onepiece_maid, "Onepiece_Party_01": make_onepiece_party,
+    "Onepiece_Swimsuit_01": make_onepiece_swimsuit, "Onepiece_Yukata_01": make_onepiece_yukata,
+    "Onepiece_Overall_01": make_onepiece_overall, "Onepiece_KnitDress_01": make_onepiece_knitdress,
+    "Onepiece_Pajama_01": make_onepiece_pajama, "Onepiece_Gothic_01": make_onepiece_gothic,
+    "Socks_Ankle_01": make_socks_ankle, "Socks_Crew_01": make_socks_crew, "Socks_Thigh_01": make_socks_thigh,
+    "Socks_Tights_01": make_socks_tights, "Socks_Fishnet_01": make_socks_fishnet, "Socks_Loose_01": make_socks_loose,
+    "Socks_Stripe_01": make_socks_stripe,
+    "Shoes_Loafer_01": make_shoes_loafer, "Shoes_Sandal_01": make_shoes_sandal, "Shoes_Pump_01": make_shoes_pump,
+    "Shoes_Heel_01": make_shoes_heel, "Shoes_Boots_01": make_shoes_boots, "Shoes_LongBoots_01": make_shoes_longboots,
+    "Shoes_MaryJane_01": make_shoes_maryjane, "Shoes_Platform_01": make_shoes_platform, "Shoes_Slipper_01": make_shoes_slipper,
+    "NeckKara_Bow_01": make_neckkara_bow, "NeckKara_Tie_01": make_neckkara_tie, "NeckKara_Frill_01": make_neckkara_frill,
+    "NeckKara_Round_01": make_neckkara_round, "NeckKara_Ribbon_01": make_neckkara_ribbon,
+}
