@@ -84,6 +84,12 @@ BENCHMARK_CAPTURE(BM_PutOnItem, top_with_collar, 102, "shirts")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_PutOnItem, skirt, 158, "skirts")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PutOnItem, hat, 109, "hat")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PutOnItem, background, 0, "bg")->Unit(benchmark::kMillisecond);
+// The heaviest of the catalogue: the fishnet tights (two layers over the
+// legs), the drill curls (the most hair triangles, two spring chains) and
+// the idol dress with its collar.
+BENCHMARK_CAPTURE(BM_PutOnItem, heaviest_socks, 255, "socks")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PutOnItem, heaviest_hair, 45, "hair")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PutOnItem, onepiece_with_collar, 201, "onepiece")->Unit(benchmark::kMillisecond);
 
 void BM_DressedModelFrame(benchmark::State& state) {
     Room room;
