@@ -265,8 +265,8 @@ def main():
     body_uvs(upper, True)
     body_uvs(lower, False)
     skin_col = vq.hex_color("#FFE8DC")
-    m_upper = vq.material("Mtl_UpperBody01", skin_col, tex["upper"])
-    m_lower = vq.material("Mtl_BaseLowerBody01", skin_col, tex["lower"])
+    m_upper = vq.skin_material("Mtl_UpperBody01", skin_col, tex["upper"])
+    m_lower = vq.skin_material("Mtl_BaseLowerBody01", skin_col, tex["lower"])
     upper.data.materials.append(m_upper)
     lower.data.materials.append(m_lower)
     for o in (upper, lower):

@@ -227,11 +227,11 @@ def mat(name, hexcol, extras=None):
 
 
 def upper_skin():
-    return vq.material("Mtl_UpperBody01", SKIN, os.path.join(CHAR, "baseUpperUnderwear.png"))
+    return vq.skin_material("Mtl_UpperBody01", SKIN, os.path.join(CHAR, "baseUpperUnderwear.png"))
 
 
 def lower_skin():
-    return vq.material("Mtl_BaseLowerBody01", SKIN, os.path.join(CHAR, "baseLowerUnderwear.png"))
+    return vq.skin_material("Mtl_BaseLowerBody01", SKIN, os.path.join(CHAR, "baseLowerUnderwear.png"))
 
 
 # ---------------------------------------------------------------- clothes

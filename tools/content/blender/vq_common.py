@@ -309,7 +309,8 @@ POSES = {
 }
 INITIAL_STATE = "Run_Inplace_femaleStandard01"
 HEEL_SUFFIX = "_Heel"
-HEEL_FEET = {"Foot_L": [("X", -28)], "Foot_R": [("X", -28)], "Toes_L": [("X", 28)], "Toes_R": [("X", 28)]}
+# she faces -Y, so a positive turn about X tips the foot's front down; the toes turn back to lie flat
+HEEL_FEET = {"Foot_L": [("X", 28)], "Foot_R": [("X", 28)], "Toes_L": [("X", -28)], "Toes_R": [("X", -28)]}
 HEEL_LIFT = 0.06
 
 
@@ -464,6 +465,16 @@ def material(name, color, image=None, extras=None, blend=False, tiling=None):
 def hex_color(h, a=1.0):
     h = h.lstrip("#")
     return tuple(int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)) + (a,)
+
+
+# The skin's side turned from the key light: a light, warm tone, so the face
+# reads as lit by soft light instead of the toon shader's cold default grey.
+SKIN_SHADE = list(hex_color("#F5D3CB"))
+
+
+def skin_material(name, color, image=None, extras=None):
+    """A material of the skin (body, face and the parts painted like it)."""
+    return material(name, color, image, dict(extras or {}, _Color2=SKIN_SHADE))
 
 
 # ---------------------------------------------------------------- meshes
