@@ -608,17 +608,23 @@ def make_hat_cap():
     rigid_hat(prefab, parts)
 
 
+def brimmed(prefab, m, band_m, crown, brim, band):
+    """A crown, a brim and a band round the crown, each a lathe of (z, inner, outer) rings."""
+    return [base.lathe(prefab, profile(crown), 40, m, cy=0.012),
+            base.lathe(prefab + "_brim", brim, 40, m, cy=0.012),
+            base.lathe(prefab + "_band", band, 40, band_m, cy=0.012)]
+
+
 def make_hat_straw():
     prefab = "Hat_Straw_01"
     m = base.mat("Mtl_" + prefab, "#E9CD86")
     ribbon = base.mat("Mtl_" + prefab + "_Ribbon", "#E0566B")
-    crown = base.lathe(prefab, profile([(1.5, 0.155, 0.16), (1.6, 0.146, 0.152), (1.64, 0.12, 0.126),
-                                        (1.652, 0.06, 0.062), (1.655, 0.0, 0.0)]), 40, m, cy=0.012)
-    brim = base.lathe(prefab + "_brim", [(1.5, 0.156, 0.161), (1.495, 0.22, 0.225), (1.48, 0.29, 0.295), (1.465, 0.31, 0.315)],
-                      40, m, cy=0.012)
-    band_ = base.lathe(prefab + "_band", [(1.54, 0.152, 0.157), (1.503, 0.159, 0.164)], 40, ribbon, cy=0.012)
+    shell = brimmed(prefab, m, ribbon,
+                    [(1.5, 0.155, 0.16), (1.6, 0.146, 0.152), (1.64, 0.12, 0.126), (1.652, 0.06, 0.062), (1.655, 0.0, 0.0)],
+                    [(1.5, 0.156, 0.161), (1.495, 0.22, 0.225), (1.48, 0.29, 0.295), (1.465, 0.31, 0.315)],
+                    [(1.54, 0.152, 0.157), (1.503, 0.159, 0.164)])
     bow_ = bow(prefab, ribbon, Vector((0.15, 0.05, 1.525)), Vector((1, 0.3, 0)), 0.028)
-    parts = tilted([crown, brim, band_] + bow_, 0.14)
+    parts = tilted(shell + bow_, 0.14)
     over_bun(parts[0])
     rigid_hat(prefab, parts)
 
@@ -739,12 +745,11 @@ def make_hat_bucket():
     prefab = "Hat_Bucket_01"
     m = base.mat("Mtl_" + prefab, "#C9B48A")
     stitch = base.mat("Mtl_" + prefab + "_Band", "#8A6E46")
-    crown = base.lathe(prefab, profile([(1.49, 0.162, 0.167), (1.6, 0.152, 0.157), (1.64, 0.135, 0.14),
-                                        (1.652, 0.07, 0.072), (1.656, 0.0, 0.0)]), 40, m, cy=0.012)
-    brim = base.lathe(prefab + "_brim", [(1.492, 0.162, 0.167), (1.47, 0.2, 0.205), (1.44, 0.235, 0.24), (1.425, 0.245, 0.25)],
-                      40, m, cy=0.012)
-    band_ = base.lathe(prefab + "_band", [(1.52, 0.161, 0.166), (1.495, 0.164, 0.169)], 40, stitch, cy=0.012)
-    parts = tilted([crown, brim, band_], 0.2)
+    shell = brimmed(prefab, m, stitch,
+                    [(1.49, 0.162, 0.167), (1.6, 0.152, 0.157), (1.64, 0.135, 0.14), (1.652, 0.07, 0.072), (1.656, 0.0, 0.0)],
+                    [(1.492, 0.162, 0.167), (1.47, 0.2, 0.205), (1.44, 0.235, 0.24), (1.425, 0.245, 0.25)],
+                    [(1.52, 0.161, 0.166), (1.495, 0.164, 0.169)])
+    parts = tilted(shell, 0.2)
     over_bun(parts[0])
     rigid_hat(prefab, parts)
 
