@@ -12,6 +12,7 @@
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/FontLibrary.h"
 
 namespace vestiqora {
 namespace {
@@ -43,7 +44,8 @@ AppInfo AppInfoFrom(const platform::Settings& settings) {
 
 // The font the app's own labels use on this device (see InitLocaleBySystemSetting).
 std::string AlertFont(const platform::DeviceInfo& device) {
-    return device.Language() == platform::SystemLanguage::Japanese ? "font/migu-1p-regular" : "font/NanumGothic";
+    if (device.Language() == platform::SystemLanguage::Japanese) return "font/" + std::string(GameContext::kJapaneseFont);
+    return std::string(engine::FontLibrary::kFallbackFonts.front());
 }
 
 bool HasDisplay() {

@@ -318,7 +318,7 @@ void GameContext::InitLocaleBySystemSetting() {
         StyleDB::SetStringDBMode(0);
     else if (language == platform::SystemLanguage::Japanese)
         StyleDB::SetStringDBMode(2);
-    if (StyleDB::StringDBMode() == 2) UpdateFont("migu-1p-regular");
+    if (StyleDB::StringDBMode() == 2) UpdateFont(kJapaneseFont);
 }
 
 void GameContext::UpdateFont(std::string_view fontResourceName) {

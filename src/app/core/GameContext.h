@@ -57,6 +57,8 @@ public:
     static constexpr std::string_view kRoomScene = "RoomScene";
     static constexpr std::string_view kModelTemplate = "Character/Girl 01";
     static constexpr int kFrameRate = 30;
+    // The font resource (under "font/") that Japanese devices get.
+    static constexpr std::string_view kJapaneseFont = "migu-1p-regular";
     // A background scene load reports at most 0.9 until it may activate.
     static constexpr float kSceneReadyProgress = 0.89f;
 
