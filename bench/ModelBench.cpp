@@ -41,8 +41,8 @@ struct Room {
         vestiqora::StyleDB::LoadDB(store);
         host.GetTime().targetFrameRate = 30;
         host.Scenes().LoadScene("RoomScene");
-        save = &host.CreateObject("Persistence").AddComponent<vestiqora::SaveData>(saveGames, preferences,
-                                                                                   reachability);
+        save = &host.CreateObject("Persistence")
+                    .AddComponent<vestiqora::SaveData>(saveGames, preferences, reachability);
         save->LoadAccount();
         save->Load(vestiqora::SaveData::kSaveFileName);
         model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));

@@ -4,9 +4,8 @@
 // dressed character: one textured, one skinned and blended, all outlined.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

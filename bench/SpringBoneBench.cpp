@@ -57,7 +57,8 @@ private:
     void AddCollider(engine::GameObject& body, int index) {
         auto& object = body.CreateChild("Collider" + std::to_string(index));
         const float angle = 6.2831853f * static_cast<float>(index) / kColliders;
-        object.GetTransform().SetLocalPosition({0.12f * std::cos(angle), -0.15f - 0.05f * (index % 3), 0.12f * std::sin(angle)});
+        object.GetTransform().SetLocalPosition(
+            {0.12f * std::cos(angle), -0.15f - 0.05f * (index % 3), 0.12f * std::sin(angle)});
         auto& collider = object.AddComponent<PhysicalBoneCollider>();
         collider.shape = static_cast<PhysicalBoneCollider::Shape>(index % 3);
         collider.radius = 0.06f;
@@ -73,7 +74,8 @@ private:
         engine::GameObject* parent = &root;
         for (int b = 0; b < kBonesPerChain; ++b) {
             parent = &parent->CreateChild("Bone" + std::to_string(b));
-            parent->GetTransform().SetLocalPosition({0.01f * std::cos(angle), -0.05f, 0.01f * std::sin(angle)});
+            parent->GetTransform().SetLocalPosition(
+                {0.01f * std::cos(angle), -0.05f, 0.01f * std::sin(angle)});
         }
         auto& chain = root.AddComponent<PhysicalBone>();
         chain.gravity = {0.0f, -9.8f, 0.0f};
@@ -104,7 +106,8 @@ void BM_SpringBoneChainsTwoSteps(benchmark::State& state) {
     glm::vec3 force(0.5f, 0.0f, 0.0f);
     for (auto _ : state) {
         force.x = -force.x;
-        for (auto* chain : model.chains) chain->DoUpdate(force, model.manager->globalColliders, 2.0f, glm::vec3(0.0f), 1.0f / 60.0f);
+        for (auto* chain : model.chains)
+            chain->DoUpdate(force, model.manager->globalColliders, 2.0f, glm::vec3(0.0f), 1.0f / 60.0f);
     }
 }
 BENCHMARK(BM_SpringBoneChainsTwoSteps);

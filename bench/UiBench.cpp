@@ -43,7 +43,8 @@ public:
         Sprite(viewport, "Img_UI_ScrollBg", true);
         auto& content = Rect(viewport, {0, -560}, {1000, 1800});
         for (int i = 0; i < 40; ++i) {
-            const glm::vec2 cell(10.0f + 245.0f * static_cast<float>(i % 4), 1800.0f - 290.0f * static_cast<float>(i / 4 + 1));
+            const glm::vec2 cell(10.0f + 245.0f * static_cast<float>(i % 4),
+                                 1800.0f - 290.0f * static_cast<float>(i / 4 + 1));
             auto& item = Rect(content, cell, {235, 280});
             Sprite(item, "Img_UI_SlotFrame", true);
             Sprite(Rect(item, {30, 70}, {175, 175}), kIcons[i % 5], false).preserveAspect = true;
@@ -51,10 +52,12 @@ public:
         }
 
         for (int i = 0; i < 15; ++i) {
-            const glm::vec2 at(20.0f + 212.0f * static_cast<float>(i % 5), 40.0f + 120.0f * static_cast<float>(i / 5));
+            const glm::vec2 at(20.0f + 212.0f * static_cast<float>(i % 5),
+                               40.0f + 120.0f * static_cast<float>(i / 5));
             auto& button = Rect(canvasObject, at, {200, 110});
             Sprite(button, "Btn_Primary", true);
-            Label(Rect(button, {10, 10}, {180, 90}), i % 2 ? "저장" : "Save " + std::to_string(i), 36).bestFit = true;
+            Label(Rect(button, {10, 10}, {180, 90}), i % 2 ? "저장" : "Save " + std::to_string(i), 36)
+                .bestFit = true;
         }
     }
 

@@ -12,6 +12,11 @@ packages=(
   libegl-dev libegl1-mesa-dev libgl1-mesa-dri libepoxy-dev libtinygltf-dev libstb-dev
   libfreetype-dev
   libsdl2-dev xvfb xauth
+  libcurl4-openssl-dev libssl-dev
+  libcpp-httplib-dev libpq-dev postgresql
+  libspng-dev libgif-dev
+  clang libclang-rt-14-dev clang-format
+  wrk ffmpeg
 )
 
 missing=()

@@ -5,10 +5,10 @@
 #include "app/core/AppComponents.h"
 #include "app/core/GameContext.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/input/WindowEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Snapshot.h"
 #include "engine/render/sdl/WindowSettings.h"
-#include "engine/input/WindowEvent.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -22,7 +22,8 @@ platform::Settings LoadSettings(const RunnerOptions& options) {
     const auto file = options.settingsFile.value_or(platform::Settings::DefaultFile());
     std::error_code error;
     if (std::filesystem::exists(file, error) && !settings.MergeFile(file))
-        engine::Logger::LogWarning("Settings file " + file.string() + " is not a JSON object of settings; ignored");
+        engine::Logger::LogWarning("Settings file " + file.string() +
+                                   " is not a JSON object of settings; ignored");
     settings.MergeEnvironment();
     for (const auto& [key, value] : options.settings) settings.Set(key, value);
     if (options.dataDir) settings.Set("data_dir", options.dataDir->string());
@@ -34,7 +35,8 @@ std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, boo
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     ready = !error;
-    if (error) engine::Logger::LogError("Cannot create the data folder " + folder.string() + ": " + error.message());
+    if (error)
+        engine::Logger::LogError("Cannot create the data folder " + folder.string() + ": " + error.message());
     return folder;
 }
 
@@ -44,7 +46,8 @@ AppInfo AppInfoFrom(const platform::Settings& settings) {
 
 // The font the app's own labels use on this device (see InitLocaleBySystemSetting).
 std::string AlertFont(const platform::DeviceInfo& device) {
-    if (device.Language() == platform::SystemLanguage::Japanese) return "font/" + std::string(GameContext::kJapaneseFont);
+    if (device.Language() == platform::SystemLanguage::Japanese)
+        return "font/" + std::string(GameContext::kJapaneseFont);
     return std::string(engine::FontLibrary::kFallbackFonts.front());
 }
 
@@ -71,7 +74,8 @@ Runner::Runner(const RunnerOptions& options)
     else
         clock = std::make_unique<engine::SimulatedClock>();
     // Headless runs stay silent, so they repeat the same way on any machine.
-    audio = options.headless ? std::make_unique<engine::SilentAudioDevice>(*clock) : engine::AudioDevice::Open(*clock);
+    audio = options.headless ? std::make_unique<engine::SilentAudioDevice>(*clock)
+                             : engine::AudioDevice::Open(*clock);
     audioScope.emplace(*audio);
     host = std::make_unique<engine::Host>(resources, *clock);
     // Without the wall clock, runs are reproducible frame by frame.
@@ -79,7 +83,8 @@ Runner::Runner(const RunnerOptions& options)
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
     alert = std::make_unique<InAppAlert>(*host, AlertFont(device));
-    services.emplace(AppServices{device, saveGames, preferences, reachability, links, *alert, AppInfoFrom(settings)});
+    services.emplace(
+        AppServices{device, saveGames, preferences, reachability, links, *alert, AppInfoFrom(settings)});
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
         renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});

@@ -82,12 +82,18 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
                    arg == "--settings" || arg == "--set" || arg == "--snapshot") {
             auto v = value();
             if (!v) return std::nullopt;
-            if (arg == "--script") options.script = *v;
-            else if (arg == "--data-dir") options.dataDir = *v;
-            else if (arg == "--lang") options.lang = *v;
-            else if (arg == "--content") options.contentDir = *v;
-            else if (arg == "--settings") options.settingsFile = *v;
-            else if (arg == "--snapshot") options.snapshot = *v;
+            if (arg == "--script")
+                options.script = *v;
+            else if (arg == "--data-dir")
+                options.dataDir = *v;
+            else if (arg == "--lang")
+                options.lang = *v;
+            else if (arg == "--content")
+                options.contentDir = *v;
+            else if (arg == "--settings")
+                options.settingsFile = *v;
+            else if (arg == "--snapshot")
+                options.snapshot = *v;
             else {
                 const auto eq = v->find('=');
                 if (eq == std::string::npos || eq == 0) {

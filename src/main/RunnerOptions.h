@@ -11,16 +11,16 @@ namespace vestiqora {
 
 struct RunnerOptions {
     bool headless = false;
-    bool realtime = false;       // wall-clock frames even without a window
-    std::optional<int> frames;   // stop after this many frames
+    bool realtime = false;      // wall-clock frames even without a window
+    std::optional<int> frames;  // stop after this many frames
     std::filesystem::path script;
     std::filesystem::path contentDir;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> settingsFile;
-    std::string lang;            // overrides the locale environment
+    std::string lang;                                           // overrides the locale environment
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
-    std::optional<std::filesystem::path> snapshot;  // write the first picture there, then exit
-    int screenWidth = 1080;   // the off-screen screen (--size WxH)
+    std::optional<std::filesystem::path> snapshot;              // write the first picture there, then exit
+    int screenWidth = 1080;                                     // the off-screen screen (--size WxH)
     int screenHeight = 1920;
     bool help = false;
 };

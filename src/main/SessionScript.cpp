@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <fstream>
-#include <sstream>
-
 #include <glm/glm.hpp>
+#include <sstream>
 
 #include "app/core/GameContext.h"
 #include "engine/runtime/Host.h"
@@ -50,7 +49,7 @@ std::optional<std::vector<float>> ParseNumbers(const std::string& text) {
 // Fingers go down where they start, move to where they end over a few
 // frames as a hand would, and lift: one frame for each step.
 constexpr int kStrokeSteps = 6;
-constexpr float kFingerSpacing = 40.0f;  // pixels between the fingers of a drag
+constexpr float kFingerSpacing = 40.0f;   // pixels between the fingers of a drag
 constexpr float kPinchHalfSpan = 100.0f;  // pixels from the centre to each pinching finger
 
 // The first active object of that name, in hierarchy order, that an
@@ -93,7 +92,9 @@ bool Covers(const engine::GameObject& object, const engine::GameObject* hit) {
 }  // namespace
 
 SessionScript::SessionScript(std::string scriptName, std::vector<Line> scriptLines)
-    : name(std::move(scriptName)), lines(std::move(scriptLines)), capture(std::make_unique<engine::LogCapture>()) {}
+    : name(std::move(scriptName)),
+      lines(std::move(scriptLines)),
+      capture(std::make_unique<engine::LogCapture>()) {}
 
 SessionScript SessionScript::FromText(std::string scriptName, const std::string& text) {
     std::vector<Line> parsed;
@@ -161,7 +162,8 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         const bool found = capture->Contains(line.argument);
         capture->Clear();
         if (found) return {};
-        return "expected a log line containing \"" + line.argument + "\", found none since the previous expect-log";
+        return "expected a log line containing \"" + line.argument +
+               "\", found none since the previous expect-log";
     }
     if (line.command == "tap-at" || line.command == "drag" || line.command == "pinch")
         return Touch(line, runner);
@@ -197,10 +199,12 @@ std::string SessionScript::Touch(const Line& line, Runner& runner) {
         Stroke(runner, from, to, kStrokeSteps);
         return {};
     }
-    if (count != 3 || n[2] <= 0) return "pinch needs X Y FACTOR (FACTOR > 0), found \"" + line.argument + "\"";
+    if (count != 3 || n[2] <= 0)
+        return "pinch needs X Y FACTOR (FACTOR > 0), found \"" + line.argument + "\"";
     const glm::vec2 centre{n[0], n[1]};
     const glm::vec2 half{kPinchHalfSpan, 0.0f};
-    Stroke(runner, {centre - half, centre + half}, {centre - half * n[2], centre + half * n[2]}, kStrokeSteps);
+    Stroke(runner, {centre - half, centre + half}, {centre - half * n[2], centre + half * n[2]},
+           kStrokeSteps);
     return {};
 }
 

@@ -3,14 +3,14 @@
 // be given code to run inside any hook.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"

@@ -1,14 +1,13 @@
-#include "main/SessionScript.h"
+#include <gtest/gtest.h>
 
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "app/styledb/StyleDB.h"
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/input/PinchGestureRecognizer.h"
 #include "engine/runtime/Host.h"
 #include "main/Runner.h"
+#include "main/SessionScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -78,12 +77,17 @@ TEST_P(SessionScriptFailure, StopsWithFileLineAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionScriptFailure,
     ::testing::Values(
-        FailureCase{"UnknownCommand", "frames 1\ndance\nfail-here\n", "demo.vqs:2: unknown command \"dance\""},
-        FailureCase{"OtherScreen", "frames 1\nexpect-screen Play\n", "demo.vqs:2: expected screen Play, found Title"},
-        FailureCase{"NoScreenYet", "expect-screen Title\n", "demo.vqs:1: expected screen Title, found no screen"},
-        FailureCase{"BadFrameCount", "frames x\n", "demo.vqs:1: frames needs a whole number >= 0, found \"x\""},
+        FailureCase{"UnknownCommand", "frames 1\ndance\nfail-here\n",
+                    "demo.vqs:2: unknown command \"dance\""},
+        FailureCase{"OtherScreen", "frames 1\nexpect-screen Play\n",
+                    "demo.vqs:2: expected screen Play, found Title"},
+        FailureCase{"NoScreenYet", "expect-screen Title\n",
+                    "demo.vqs:1: expected screen Title, found no screen"},
+        FailureCase{"BadFrameCount", "frames x\n",
+                    "demo.vqs:1: frames needs a whole number >= 0, found \"x\""},
         // A line is seen by one expect-log only.
-        FailureCase{"LogLineSeenOnce", "frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
+        FailureCase{"LogLineSeenOnce",
+                    "frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
                     "demo.vqs:4: expected a log line containing \"Enter : Title\", found none since the "
                     "previous expect-log"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -123,8 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoAlertToRead", "frames 1\nexpect-alert quit\n", "demo.vqs:2: no alert is open"},
         FailureCase{"NoSuchButton", "frames 1\nback\nframes 1\nalert Maybe\n",
                     "demo.vqs:4: the alert has no button Maybe"},
-        FailureCase{"OtherMessage", "frames 1\nback\nframes 1\nexpect-alert Saved\n",
-                    "demo.vqs:4: expected an alert containing \"Saved\", found \"Do you want to quit Vestiqora?\""}),
+        FailureCase{
+            "OtherMessage", "frames 1\nback\nframes 1\nexpect-alert Saved\n",
+            "demo.vqs:4: expected an alert containing \"Saved\", found \"Do you want to quit Vestiqora?\""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SessionScriptTest, LinesAfterAQuitAreNotRun) {
@@ -140,8 +145,8 @@ TEST_F(SessionScriptTest, LinesAfterAQuitAreNotRun) {
 
 TEST(RunnerOptionsTest, ParsesTheDocumentedOptionsAndRejectsTheRest) {
     std::string error;
-    const char* good[] = {"vestiqora", "--headless", "--frames", "3", "--data-dir", "/tmp/x",
-                          "--lang", "ja", "--script", "s.vqs", "--set", "platform=ios"};
+    const char* good[] = {"vestiqora", "--headless", "--frames", "3",     "--data-dir", "/tmp/x",
+                          "--lang",    "ja",         "--script", "s.vqs", "--set",      "platform=ios"};
     auto options = vestiqora::ParseRunnerOptions(12, good, error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -157,7 +162,8 @@ TEST(RunnerOptionsTest, ParsesTheDocumentedOptionsAndRejectsTheRest) {
                                                           {"vestiqora", "--set", "novalue"},
                                                           {"vestiqora", "--fly"}}) {
         error.clear();
-        EXPECT_FALSE(vestiqora::ParseRunnerOptions(static_cast<int>(bad.size()), bad.data(), error)) << bad[1];
+        EXPECT_FALSE(vestiqora::ParseRunnerOptions(static_cast<int>(bad.size()), bad.data(), error))
+            << bad[1];
         EXPECT_FALSE(error.empty());
     }
 }
@@ -176,15 +182,17 @@ TEST_F(SessionScriptTest, TapTouchesTheCentreOfTheFirstShownUiObjectOfThatName) 
     for (const auto& entry : std::filesystem::directory_iterator(VQ_CONTENT_DIR))
         if (entry.path().filename() != "Scenes") ui.Link(entry.path().filename().string(), entry.path());
     const std::string button = R"(, {"type": "Image"}, {"type": "Button", "message": )";
-    ui.Write("Scenes/MainScene.json", R"({"objects": [{"name": "GameContext", "components": [{"type": "GameContext"}],
+    ui.Write("Scenes/MainScene.json",
+             R"({"objects": [{"name": "GameContext", "components": [{"type": "GameContext"}],
       "children": [
         {"name": "Shut", "components": [{"type": "Canvas", "enabled": false}], "children": [
-           {"name": "Twin", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300]})" + button +
-                                         R"("FirstTwin"}]}]},
+           {"name": "Twin", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300]})" +
+                 button +
+                 R"("FirstTwin"}]}]},
         {"name": "Shown", "components": [{"type": "Canvas"}], "children": [
            {"name": "Gone", "active": false, "components": [{"type": "Image"}]},
-           {"name": "Twin", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300]})" + button +
-                                         R"("SecondTwin"}]}]}]}]})");
+           {"name": "Twin", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300]})" +
+                 button + R"("SecondTwin"}]}]}]}]})");
     options.contentDir = ui.Path();
     auto [status, err] = Play("frames 1\ntap Twin\nexpect-log Handle Message : SecondTwin\n");
     EXPECT_EQ(status, 0) << err;
@@ -212,14 +220,16 @@ TEST_F(SessionScriptTest, DragAndPinchCommandsMoveFingersOverSeveralFrames) {
     pinch.ZoomSpeed = 1.0f;
     float scale = 1;
     pinch.StateUpdated = [&](engine::GestureRecognizer& g) {
-        if (g.State() == engine::GestureState::Executing) scale *= static_cast<engine::PinchGestureRecognizer&>(g).ScaleMultiplier();
+        if (g.State() == engine::GestureState::Executing)
+            scale *= static_cast<engine::PinchGestureRecognizer&>(g).ScaleMultiplier();
     };
     auto& gestures = runner.GetHost().GetInput().Gestures();
     gestures.AddGesture(&pan);
     gestures.AddGesture(&pinch);
 
     std::ostringstream err;
-    EXPECT_EQ(SessionScript::FromText("touch.vqs", "frames 1\ndrag 300 900 120 0\n").Run(runner, err), 0) << err.str();
+    EXPECT_EQ(SessionScript::FromText("touch.vqs", "frames 1\ndrag 300 900 120 0\n").Run(runner, err), 0)
+        << err.str();
     EXPECT_NEAR(panned, 120.0f, 0.5f);
     EXPECT_GT(panFrames, 1) << "the drag should be spread over frames";
     EXPECT_EQ(SessionScript::FromText("touch.vqs", "pinch 540 960 2\n").Run(runner, err), 0) << err.str();

@@ -1,9 +1,8 @@
 // The app in a real window (a virtual display in CI): the mouse works the UI.
-#include <cstdlib>
-
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include <cstdlib>
 
 #include "app/core/GameContext.h"
 #include "app/styledb/StyleDB.h"
@@ -46,7 +45,8 @@ TEST(WindowSession, AClickOnTheStartButtonOpensTheDressingScreen) {
     // Window points count from the top; without display scaling they are
     // the drawable's pixels.
     const glm::vec2 centre = engine::RectTransform::ScreenRectOf(*play).Center();
-    const glm::ivec2 point(static_cast<int>(centre.x), runner.GetHost().ScreenSize().y - static_cast<int>(centre.y));
+    const glm::ivec2 point(static_cast<int>(centre.x),
+                           runner.GetHost().ScreenSize().y - static_cast<int>(centre.y));
     PushMouseButton(SDL_MOUSEBUTTONDOWN, point);
     runner.RunFrames(1);
     PushMouseButton(SDL_MOUSEBUTTONUP, point);

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/settings/Settings.h"
@@ -12,13 +12,14 @@ using platform::SystemLanguage;
 
 TEST(LanguageFromLocale, ReadsPosixLocalesAndLanguageTags) {
     const std::pair<const char*, SystemLanguage> cases[] = {
-        {"ko_KR.UTF-8", SystemLanguage::Korean}, {"ja_JP.eucJP", SystemLanguage::Japanese},
-        {"ja", SystemLanguage::Japanese},        {"fr-CA", SystemLanguage::French},
+        {"ko_KR.UTF-8", SystemLanguage::Korean},  {"ja_JP.eucJP", SystemLanguage::Japanese},
+        {"ja", SystemLanguage::Japanese},         {"fr-CA", SystemLanguage::French},
         {"en_US.UTF-8", SystemLanguage::English}, {"C.UTF-8", SystemLanguage::Unknown},
-        {"POSIX", SystemLanguage::Unknown},      {"", SystemLanguage::Unknown},
-        {"pt_BR", SystemLanguage::Other},        {"KO", SystemLanguage::Korean},
+        {"POSIX", SystemLanguage::Unknown},       {"", SystemLanguage::Unknown},
+        {"pt_BR", SystemLanguage::Other},         {"KO", SystemLanguage::Korean},
     };
-    for (const auto& [locale, language] : cases) EXPECT_EQ(platform::LanguageFromLocale(locale), language) << locale;
+    for (const auto& [locale, language] : cases)
+        EXPECT_EQ(platform::LanguageFromLocale(locale), language) << locale;
 }
 
 TEST(DesktopDeviceInfo, TheOverrideWinsOverTheEnvironment) {
@@ -66,7 +67,8 @@ TEST(Settings, DataFolderFollowsXdg) {
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
     ::setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(platform::Settings::DefaultDataFolder(), std::filesystem::path("/home/someone/.local/share/vestiqora"));
+    EXPECT_EQ(platform::Settings::DefaultDataFolder(),
+              std::filesystem::path("/home/someone/.local/share/vestiqora"));
     ::setenv("HOME", savedHome.c_str(), 1);
 }
 

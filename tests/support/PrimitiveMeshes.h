@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
 
@@ -54,8 +53,10 @@ inline std::shared_ptr<engine::Mesh> Sphere(int rings = 48, int segments = 96) {
     for (int r = 0; r <= rings; ++r)
         for (int s = 0; s <= segments; ++s) {
             const float theta = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
-            const float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 p(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi));
+            const float phi =
+                2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
+            const glm::vec3 p(std::sin(theta) * std::sin(phi), std::cos(theta),
+                              std::sin(theta) * std::cos(phi));
             mesh->positions.push_back(p);
             mesh->normals.push_back(p);
             mesh->uvs.push_back({static_cast<float>(s) / static_cast<float>(segments),

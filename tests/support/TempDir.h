@@ -13,7 +13,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device random;
-        path = std::filesystem::temp_directory_path() / ("vq-test-" + std::to_string(random()) + std::to_string(random()));
+        path = std::filesystem::temp_directory_path() /
+               ("vq-test-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(path);
     }
     ~TempDir() {

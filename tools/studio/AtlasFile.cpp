@@ -1,7 +1,6 @@
 #include "studio/AtlasFile.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/image/PngCodec.h"
@@ -32,8 +31,8 @@ std::string AtlasFile::WritePng(const std::filesystem::path& file, const platfor
     return WriteBytes(file, reinterpret_cast<const char*>(png->data()), png->size());
 }
 
-std::string AtlasFile::Write(const std::filesystem::path& folder, std::string_view atlasName, const AtlasLayout& layout,
-                             const platform::ImageData& image) {
+std::string AtlasFile::Write(const std::filesystem::path& folder, std::string_view atlasName,
+                             const AtlasLayout& layout, const platform::ImageData& image) {
     const std::string name(atlasName);
     if (auto failure = WritePng(folder / (name + ".png"), image); !failure.empty()) return failure;
     const std::string json = Json(layout, "UI/" + name);

@@ -17,8 +17,8 @@ public:
     static std::string Json(const AtlasLayout& layout, std::string_view textureName);
     // Empty on success, else what went wrong.
     static std::string WritePng(const std::filesystem::path& file, const platform::ImageData& image);
-    static std::string Write(const std::filesystem::path& folder, std::string_view atlasName, const AtlasLayout& layout,
-                             const platform::ImageData& image);
+    static std::string Write(const std::filesystem::path& folder, std::string_view atlasName,
+                             const AtlasLayout& layout, const platform::ImageData& image);
 };
 
 }  // namespace vestiqora::studio

@@ -12,14 +12,16 @@ AtlasLayout AtlasPacker::Pack(std::span<const std::string> names, int cellSize) 
     const int rows = std::max(1, (count + columns - 1) / columns);
     AtlasLayout layout{columns * cellSize, rows * cellSize, {}};
     for (int i = 0; i < count; ++i)
-        layout.cells.push_back({names[static_cast<std::size_t>(i)], (i % columns) * cellSize, (i / columns) * cellSize,
-                                cellSize});
+        layout.cells.push_back({names[static_cast<std::size_t>(i)], (i % columns) * cellSize,
+                                (i / columns) * cellSize, cellSize});
     return layout;
 }
 
-platform::ImageData AtlasPacker::Compose(const AtlasLayout& layout, std::span<const platform::ImageData> images) {
-    platform::ImageData atlas{layout.width, layout.height,
-                              std::vector<std::uint8_t>(static_cast<std::size_t>(layout.width) * layout.height * 4, 0)};
+platform::ImageData AtlasPacker::Compose(const AtlasLayout& layout,
+                                         std::span<const platform::ImageData> images) {
+    platform::ImageData atlas{
+        layout.width, layout.height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(layout.width) * layout.height * 4, 0)};
     const std::size_t count = std::min(layout.cells.size(), images.size());
     for (std::size_t i = 0; i < count; ++i) {
         const AtlasCell& cell = layout.cells[i];

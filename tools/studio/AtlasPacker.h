@@ -30,7 +30,8 @@ public:
     static AtlasLayout Pack(std::span<const std::string> names, int cellSize = kCellSize);
     // A picture of the layout's size with each image (cellSize square, in
     // the order of the cells) at its cell; what no cell covers is transparent.
-    static platform::ImageData Compose(const AtlasLayout& layout, std::span<const platform::ImageData> images);
+    static platform::ImageData Compose(const AtlasLayout& layout,
+                                       std::span<const platform::ImageData> images);
 };
 
 }  // namespace vestiqora::studio

@@ -1,12 +1,12 @@
 #include "studio/CellPainter.h"
 
+#include <stb_image_resize.h>
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
-
-#include <stb_image_resize.h>
-#include <stb_truetype.h>
 
 #include "engine/ui/Font.h"
 
@@ -22,13 +22,16 @@ constexpr glm::vec3 kCaptionPaper{1.0f, 1.0f, 1.0f};
 constexpr glm::vec3 kCaptionInk{0.15f, 0.15f, 0.2f};
 constexpr float kCaptionLetterHeight = 0.95f;  // of a caption line
 
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 class Canvas {
 public:
     Canvas(int size, const glm::vec3& fill) : image{size, size, {}} {
         image.rgba.reserve(static_cast<std::size_t>(size) * size * 4);
-        for (int i = 0; i < size * size; ++i) image.rgba.insert(image.rgba.end(), {Byte(fill.r), Byte(fill.g), Byte(fill.b), 255});
+        for (int i = 0; i < size * size; ++i)
+            image.rgba.insert(image.rgba.end(), {Byte(fill.r), Byte(fill.g), Byte(fill.b), 255});
     }
     int Size() const { return image.width; }
     // Mixes colour in by coverage 0..1.
@@ -104,7 +107,8 @@ void DrawText(Canvas& canvas, const TextFace& face, std::string_view text, int l
             stbtt_MakeCodepointBitmap(&face.info, glyph.data(), w, h, w, face.scale, face.scale, letter);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    canvas.Blend(penX + x0 + x, baseline + y0 + y, ink, glyph[static_cast<std::size_t>(y) * w + x] / 255.0f);
+                    canvas.Blend(penX + x0 + x, baseline + y0 + y, ink,
+                                 glyph[static_cast<std::size_t>(y) * w + x] / 255.0f);
         }
         penX += Advance(face, letter);
     }
@@ -114,8 +118,11 @@ void DrawLetters(Canvas& canvas, std::string_view letters, const engine::Font& f
     TextFace face;
     if (!OpenFace(font, kLetterHeight * static_cast<float>(canvas.Size()), face)) return;
     const int baseline =
-        (canvas.Size() + static_cast<int>(std::lround(static_cast<float>(face.ascent + face.descent) * face.scale))) / 2;
-    DrawText(canvas, face, letters, (canvas.Size() - TextWidth(face, letters)) / 2, baseline, kPlaceholderInk);
+        (canvas.Size() +
+         static_cast<int>(std::lround(static_cast<float>(face.ascent + face.descent) * face.scale))) /
+        2;
+    DrawText(canvas, face, letters, (canvas.Size() - TextWidth(face, letters)) / 2, baseline,
+             kPlaceholderInk);
 }
 
 }  // namespace
@@ -128,7 +135,8 @@ platform::ImageData CellPainter::Swatch(int size, const glm::vec3& backdrop, con
     const glm::vec3 rimColor = color * 0.8f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float distance = std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
+            const float distance =
+                std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
             canvas.Blend(x, y, rimColor, DiscCoverage(distance, radius));
             canvas.Blend(x, y, color, DiscCoverage(distance, radius - rim));
         }
@@ -144,16 +152,17 @@ platform::ImageData CellPainter::Placeholder(int size, std::string_view letters,
 
 platform::ImageData CellPainter::Reduce(const engine::RgbImage& picture, int size) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size) * size * 3);
-    stbir_resize_uint8_srgb(picture.rgb.data(), picture.width, picture.height, picture.width * 3, rgb.data(), size,
-                            size, size * 3, 3, STBIR_ALPHA_CHANNEL_NONE, 0);
+    stbir_resize_uint8_srgb(picture.rgb.data(), picture.width, picture.height, picture.width * 3, rgb.data(),
+                            size, size, size * 3, 3, STBIR_ALPHA_CHANNEL_NONE, 0);
     platform::ImageData image{size, size, {}};
     image.rgba.reserve(static_cast<std::size_t>(size) * size * 4);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) image.rgba.insert(image.rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        image.rgba.insert(image.rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
     return image;
 }
 
 platform::ImageData CellPainter::Captioned(const platform::ImageData& picture, int side,
-                                          const std::vector<std::string>& lines, const engine::Font* font) {
+                                           const std::vector<std::string>& lines, const engine::Font* font) {
     Canvas canvas(side, kCaptionPaper);
     canvas.Paste(picture, (side - picture.width) / 2, 0);
     if (!font || lines.empty()) return std::move(canvas.image);
@@ -166,7 +175,8 @@ platform::ImageData CellPainter::Captioned(const platform::ImageData& picture, i
         if (const int width = TextWidth(face, line); width > side - 2)
             face.scale *= static_cast<float>(side - 2) / static_cast<float>(width);
         baseline += lineHeight;
-        DrawText(canvas, face, line, (side - TextWidth(face, line)) / 2, baseline - lineHeight / 4, kCaptionInk);
+        DrawText(canvas, face, line, (side - TextWidth(face, line)) / 2, baseline - lineHeight / 4,
+                 kCaptionInk);
     }
     return std::move(canvas.image);
 }

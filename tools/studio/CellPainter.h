@@ -3,11 +3,10 @@
 // and pictures with caption lines under them.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/RgbImage.h"
 #include "platform/storage/SaveGameSerializer.h"

@@ -44,7 +44,8 @@ std::vector<ContactPage> ContactSheet::Pages() {
         if (link && std::ranges::find(linked, link) == linked.end()) linked.push_back(link);
     }
     std::ranges::sort(linked, {}, &ItemDB::order);
-    for (const ItemDB* record : linked) Add(pages, {{record->icon_name, record->type, record->index}, record->prefab_name});
+    for (const ItemDB* record : linked)
+        Add(pages, {{record->icon_name, record->type, record->index}, record->prefab_name});
     return pages;
 }
 
@@ -64,12 +65,14 @@ ContactReport ContactSheet::Run(const std::filesystem::path& outDir) {
         }
         const AtlasLayout layout = AtlasPacker::Pack(names, side);
         const std::string file = page.type + ".png";
-        if (auto failure = AtlasFile::WritePng(outDir / file, AtlasPacker::Compose(layout, cells)); !failure.empty()) {
+        if (auto failure = AtlasFile::WritePng(outDir / file, AtlasPacker::Compose(layout, cells));
+            !failure.empty()) {
             report.fatal = failure;
             return report;
         }
-        report.written.push_back(file + " " + std::to_string(layout.width) + "x" + std::to_string(layout.height) + ", " +
-                                 std::to_string(names.size()) + " records");
+        report.written.push_back(file + " " + std::to_string(layout.width) + "x" +
+                                 std::to_string(layout.height) + ", " + std::to_string(names.size()) +
+                                 " records");
     }
     return report;
 }
@@ -79,13 +82,13 @@ platform::ImageData ContactSheet::Cell(const ContactRecord& record, ContactRepor
     platform::ImageData picture = Photograph(record, problem);
     const auto font = stage.Resources().Load<engine::Font>(kCaptionFont);
     if (!problem.empty()) {
-        engine::Logger::LogError("Contact sheet " + record.name + " (id " + std::to_string(record.entry.id) + ", type " +
-                                 record.entry.type + "): " + problem);
+        engine::Logger::LogError("Contact sheet " + record.name + " (id " + std::to_string(record.entry.id) +
+                                 ", type " + record.entry.type + "): " + problem);
         report.failures.push_back({record.entry, problem});
         picture = CellPainter::Placeholder(cellSize, CellPainter::Initials(record.name), font.get());
     }
-    return CellPainter::Captioned(picture, CellSide(cellSize), {"#" + std::to_string(record.entry.id), record.name},
-                                  font.get());
+    return CellPainter::Captioned(picture, CellSide(cellSize),
+                                  {"#" + std::to_string(record.entry.id), record.name}, font.get());
 }
 
 // Whatever the model logs as an error while the item is on counts against it,

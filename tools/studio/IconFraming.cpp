@@ -71,7 +71,8 @@ void IconFraming::FitBounds(const glm::vec3& low, const glm::vec3& high, glm::ve
     height = std::max({size.x, size.y, size.z}) * kSkeletonMargin;
 }
 
-CameraPlacement IconFraming::Place(const glm::vec3& centre, float height, float yaw, float pitch, float fieldOfView) {
+CameraPlacement IconFraming::Place(const glm::vec3& centre, float height, float yaw, float pitch,
+                                   float fieldOfView) {
     const float distance = height * 0.5f / std::tan(glm::radians(fieldOfView) * 0.5f);
     const float y = glm::radians(yaw);
     const float p = glm::radians(pitch);

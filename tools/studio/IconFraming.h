@@ -2,10 +2,9 @@
 // item changes, how much of it, from which angle, on which backdrop) and how it is placed.
 #pragma once
 
-#include <string_view>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 
 namespace vestiqora::studio {
 

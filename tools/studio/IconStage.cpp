@@ -62,7 +62,8 @@ std::string IconStage::Open() {
     if (!backgroundPlace) return "the scene has no " + std::string(ModelHandler::kBackgroundLocation);
 
     auto& persistence = host.CreateObject("Persistence");
-    save = &persistence.AddComponent<SaveData>(services.saveGames, services.preferences, services.reachability);
+    save =
+        &persistence.AddComponent<SaveData>(services.saveGames, services.preferences, services.reachability);
     save->Load(SaveData::kSaveFileName);
 
     const auto character = resources.LoadTemplate(GameContext::kModelTemplate);
@@ -113,15 +114,18 @@ std::string IconStage::MissingResource(const IconEntry& entry) {
     const ItemDB* record = StyleDB::GetItemDB(entry.id, entry.type);
     if (!record) return "no record in the tables";
     if (entry.type == kAnimation)
-        return HasPose(record->prefab_name) ? std::string() : "the body has no animation state " + record->prefab_name;
+        return HasPose(record->prefab_name) ? std::string()
+                                            : "the body has no animation state " + record->prefab_name;
     // Colours have no resource (and no resource folder).
     if (StyleDB::IsColorType(entry.type) && !StyleDB::IsTextureType(entry.type)) return {};
     const std::string folder = ModelHandler::LoadItemPath(*record);
     if (StyleDB::IsTextureType(entry.type))
-        return resources.Load<engine::Texture>(folder + record->tex_name) ? std::string()
-                                                                           : "no texture " + folder + record->tex_name;
-    return resources.LoadTemplate(folder + record->prefab_name) ? std::string()
-                                                                 : "no template " + folder + record->prefab_name;
+        return resources.Load<engine::Texture>(folder + record->tex_name)
+                   ? std::string()
+                   : "no texture " + folder + record->tex_name;
+    return resources.LoadTemplate(folder + record->prefab_name)
+               ? std::string()
+               : "no template " + folder + record->prefab_name;
 }
 
 bool IconStage::HasPose(const std::string& stateName) const {
@@ -145,7 +149,8 @@ engine::RgbImage IconStage::Shoot(const IconShot& shot) {
     camera->GetTransform().SetRotation(placement.rotation);
     // Every icon is lit alike, from above the camera's left shoulder.
     if (auto* light = engine::Light::Key(host))
-        light->GetTransform().SetRotation(placement.rotation * glm::quatLookAt(kKeyLightFromCamera, glm::vec3(0, 1, 0)));
+        light->GetTransform().SetRotation(placement.rotation *
+                                          glm::quatLookAt(kKeyLightFromCamera, glm::vec3(0, 1, 0)));
     camera->clearColor = glm::vec4(shot.backdrop, 1.0f);
     camera->Render();
     return camera->ReadPixels();

@@ -38,7 +38,8 @@ IconReport IconStudio::Run(const std::filesystem::path& uiFolder) {
             return report;
         }
         report.written.push_back(std::string(atlasName) + ".png " + std::to_string(layout.width) + "x" +
-                                 std::to_string(layout.height) + ", " + std::to_string(names.size()) + " icons");
+                                 std::to_string(layout.height) + ", " + std::to_string(names.size()) +
+                                 " icons");
     }
     return report;
 }
@@ -49,7 +50,8 @@ platform::ImageData IconStudio::Paint(const IconEntry& entry, IconReport& report
     const auto color = record ? ParseHtmlColor(record->color) : std::nullopt;
     if (!color) return Placeholder(entry, "its colour does not parse", report);
     ++report.renderedByType[entry.type];
-    return CellPainter::Swatch(AtlasPacker::kCellSize, IconFraming::ShotFor(entry.type).backdrop, glm::vec3(*color));
+    return CellPainter::Swatch(AtlasPacker::kCellSize, IconFraming::ShotFor(entry.type).backdrop,
+                               glm::vec3(*color));
 }
 
 platform::ImageData IconStudio::Photograph(const IconEntry& entry, IconReport& report) {
@@ -66,12 +68,13 @@ platform::ImageData IconStudio::Photograph(const IconEntry& entry, IconReport& r
 }
 
 platform::ImageData IconStudio::Placeholder(const IconEntry& entry, std::string problem, IconReport& report) {
-    engine::Logger::LogError("Icon " + entry.iconName + " (id " + std::to_string(entry.id) + ", type " + entry.type +
-                             "): " + problem);
+    engine::Logger::LogError("Icon " + entry.iconName + " (id " + std::to_string(entry.id) + ", type " +
+                             entry.type + "): " + problem);
     ++report.missingByType[entry.type];
     report.failures.push_back({entry, std::move(problem)});
     const auto font = stage.Resources().Load<engine::Font>(kPlaceholderFont);
-    return CellPainter::Placeholder(AtlasPacker::kCellSize, CellPainter::Initials(entry.iconName), font.get());
+    return CellPainter::Placeholder(AtlasPacker::kCellSize, CellPainter::Initials(entry.iconName),
+                                    font.get());
 }
 
 }  // namespace vestiqora::studio

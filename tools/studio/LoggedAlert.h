@@ -8,7 +8,8 @@ namespace vestiqora::studio {
 
 class LoggedAlert final : public platform::NativeAlert {
 public:
-    void Show(std::string title, std::string message, std::vector<std::string> captions, Callback callback) override;
+    void Show(std::string title, std::string message, std::vector<std::string> captions,
+              Callback callback) override;
 };
 
 }  // namespace vestiqora::studio

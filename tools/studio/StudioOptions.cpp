@@ -14,7 +14,8 @@ constexpr int kLargestCell = 1024;
 
 bool ParseCellSize(std::string_view text, int& size) {
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), size);
-    return failure == std::errc() && end == text.data() + text.size() && size >= kSmallestCell && size <= kLargestCell;
+    return failure == std::errc() && end == text.data() + text.size() && size >= kSmallestCell &&
+           size <= kLargestCell;
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ const char* StudioUsage() {
 }
 
 std::optional<StudioOptions> ParseStudioOptions(int argc, const char* const* argv,
-                                                const std::filesystem::path& defaultContent, std::string& error) {
+                                                const std::filesystem::path& defaultContent,
+                                                std::string& error) {
     StudioOptions options;
     options.contentDir = defaultContent;
     for (int i = 1; i < argc; ++i) {

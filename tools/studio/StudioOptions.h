@@ -13,15 +13,16 @@ struct StudioOptions {
 
     std::string command;  // "icons" or "contact-sheet"
     std::filesystem::path contentDir;
-    bool allowMissing = false;  // icons that could not be rendered are listed, not failed
-    std::filesystem::path outDir;  // contact-sheet: where the sheets go
+    bool allowMissing = false;         // icons that could not be rendered are listed, not failed
+    std::filesystem::path outDir;      // contact-sheet: where the sheets go
     int cellSize = kDefaultSheetCell;  // contact-sheet: the pictures' size in pixels
     bool help = false;
 };
 
 // Parses argv; on a bad argument returns nullopt and sets error.
 std::optional<StudioOptions> ParseStudioOptions(int argc, const char* const* argv,
-                                                const std::filesystem::path& defaultContent, std::string& error);
+                                                const std::filesystem::path& defaultContent,
+                                                std::string& error);
 
 const char* StudioUsage();
 

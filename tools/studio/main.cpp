@@ -35,8 +35,8 @@ int Report(const IconReport& report, bool allowMissing) {
     if (report.failures.empty()) return 0;
     PrintCounts("missing", report.missingByType);
     for (const auto& failure : report.failures)
-        std::cout << "  " << failure.entry.iconName << " (id " << failure.entry.id << ", type " << failure.entry.type
-                  << "): " << failure.problem << "\n";
+        std::cout << "  " << failure.entry.iconName << " (id " << failure.entry.id << ", type "
+                  << failure.entry.type << "): " << failure.problem << "\n";
     if (allowMissing) return 0;
     std::cerr << "vestiqora-studio: " << report.failures.size()
               << " icons could not be rendered (--allow-missing accepts that)\n";
@@ -51,7 +51,8 @@ int Report(const ContactReport& report) {
     for (const auto& line : report.written) std::cout << "wrote " << line << "\n";
     if (report.failures.empty()) return 0;
     for (const auto& failure : report.failures)
-        std::cout << "  id " << failure.entry.id << ", type " << failure.entry.type << ": " << failure.problem << "\n";
+        std::cout << "  id " << failure.entry.id << ", type " << failure.entry.type << ": " << failure.problem
+                  << "\n";
     std::cerr << "vestiqora-studio: " << report.failures.size() << " records could not be shown\n";
     return 1;
 }

@@ -93,10 +93,9 @@ void CameraControl::Start() {
 // scene: its recognizers must not stay registered.
 void CameraControl::OnDestroy() {
     auto& dispatcher = GetHost().GetInput().Gestures();
-    for (engine::GestureRecognizer* gesture :
-         {static_cast<engine::GestureRecognizer*>(dragGesture.get()),
-          static_cast<engine::GestureRecognizer*>(panGesture.get()),
-          static_cast<engine::GestureRecognizer*>(scaleGesture.get())})
+    for (engine::GestureRecognizer* gesture : {static_cast<engine::GestureRecognizer*>(dragGesture.get()),
+                                               static_cast<engine::GestureRecognizer*>(panGesture.get()),
+                                               static_cast<engine::GestureRecognizer*>(scaleGesture.get())})
         dispatcher.RemoveGesture(gesture);
     if (OrbitTarget) GetHost().Destroy(OrbitTarget.Get());
 }
@@ -153,7 +152,8 @@ void CameraControl::SetCamera(const glm::vec3& distFromTarget, float orbiterHeig
 }
 
 void CameraControl::BackupCamera() {
-    snapshot = {UserRotateX_Accum, UserZoom_Accum, UserRotateY_Accum, UserSpanHeight, DistFromTarget, OrbiterHeight};
+    snapshot = {UserRotateX_Accum, UserZoom_Accum, UserRotateY_Accum,
+                UserSpanHeight,    DistFromTarget, OrbiterHeight};
 }
 
 void CameraControl::RestoreCamera() {
@@ -176,8 +176,10 @@ void CameraControl::OneTouchDragGestureUpdated(engine::GestureRecognizer& gestur
     }
     if (gesture.DeltaY() != 0.0f) {
         float angle = gesture.DeltaY() * kDragDegreesPerPixelY;
-        if (angle < 0.0f && UserRotateY_Accum + angle < RotateDownLimit) angle = RotateDownLimit - UserRotateY_Accum;
-        if (angle > 0.0f && UserRotateY_Accum + angle > RotateUpLimit) angle = RotateUpLimit - UserRotateY_Accum;
+        if (angle < 0.0f && UserRotateY_Accum + angle < RotateDownLimit)
+            angle = RotateDownLimit - UserRotateY_Accum;
+        if (angle > 0.0f && UserRotateY_Accum + angle > RotateUpLimit)
+            angle = RotateUpLimit - UserRotateY_Accum;
         UserRotateY_Accum += angle;
         OrbitAround(*camera, target, camera->Right(), angle);
     }
@@ -190,8 +192,10 @@ void CameraControl::PanGesture_Updated(engine::GestureRecognizer& gesture) {
 
 void CameraControl::PerformPan(float deltaValue) {
     if (!OrbitTarget) return;
-    if (deltaValue < 0.0f && UserSpanHeight + deltaValue < minPanValue) deltaValue = minPanValue - UserSpanHeight;
-    if (deltaValue > 0.0f && UserSpanHeight + deltaValue > maxPanValue) deltaValue = maxPanValue - UserSpanHeight;
+    if (deltaValue < 0.0f && UserSpanHeight + deltaValue < minPanValue)
+        deltaValue = minPanValue - UserSpanHeight;
+    if (deltaValue > 0.0f && UserSpanHeight + deltaValue > maxPanValue)
+        deltaValue = maxPanValue - UserSpanHeight;
     UserSpanHeight += deltaValue;
     RaiseTargetAndOrbiter(deltaValue);
 }

@@ -10,10 +10,9 @@
 // lifts the camera.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"

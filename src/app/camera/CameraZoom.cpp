@@ -16,7 +16,9 @@ CameraZoom::CameraZoom() = default;
 
 // The recognizer and the camera belong to the running original.
 CameraZoom::CameraZoom(const CameraZoom& other)
-    : Cloneable(other), perspectiveZoomSpeed(other.perspectiveZoomSpeed), orthoZoomSpeed(other.orthoZoomSpeed) {}
+    : Cloneable(other),
+      perspectiveZoomSpeed(other.perspectiveZoomSpeed),
+      orthoZoomSpeed(other.orthoZoomSpeed) {}
 
 CameraZoom::~CameraZoom() = default;
 

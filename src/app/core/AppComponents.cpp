@@ -29,8 +29,9 @@ void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& ser
         return context;
     });
     registry.Register<ButtonGroupImage>("ButtonGroupImage");
-    registry.Register<ButtonToggleController>("ButtonToggleController",
-                                              [](engine::LayoutReader&) { return std::make_unique<ButtonToggleController>(); });
+    registry.Register<ButtonToggleController>("ButtonToggleController", [](engine::LayoutReader&) {
+        return std::make_unique<ButtonToggleController>();
+    });
     registry.Register<StringSetHelper>("StringSetHelper");
     registry.Register<NotifyPopupPanel>("NotifyPopupPanel");
     registry.Register<ColorPicker>("ColorPicker");

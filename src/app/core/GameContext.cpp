@@ -111,11 +111,14 @@ const std::map<std::string_view, UiOperation>& UiOperations() {
         {"HandleUIMessage", [](GameContext& c, const UiArgument& a) { c.HandleUIMessage(ArgumentText(a)); }},
         {"SetState", [](GameContext& c, const UiArgument& a) { c.SetState(ArgumentInt(a)); }},
         {"ChangScene", [](GameContext& c, const UiArgument& a) { c.ChangScene(ArgumentText(a)); }},
-        {"HandleMainCategory", [](GameContext& c, const UiArgument& a) { c.HandleMainCategory(ArgumentText(a)); }},
-        {"HandleSubCategory", [](GameContext& c, const UiArgument& a) { c.HandleSubCategory(ArgumentText(a)); }},
+        {"HandleMainCategory",
+         [](GameContext& c, const UiArgument& a) { c.HandleMainCategory(ArgumentText(a)); }},
+        {"HandleSubCategory",
+         [](GameContext& c, const UiArgument& a) { c.HandleSubCategory(ArgumentText(a)); }},
         {"SetCameraByDB", [](GameContext& c, const UiArgument& a) { c.SetCameraByDB(ArgumentInt(a)); }},
         {"SetColorByDB", [](GameContext& c, const UiArgument& a) { c.SetColorByDB(ArgumentInt(a)); }},
-        {"PresetCameraButtonClicked", [](GameContext& c, const UiArgument&) { c.PresetCameraButtonClicked(); }},
+        {"PresetCameraButtonClicked",
+         [](GameContext& c, const UiArgument&) { c.PresetCameraButtonClicked(); }},
         {"LookAtLockButtonClicked", [](GameContext& c, const UiArgument&) { c.LookAtLockButtonClicked(); }},
         {"ItemToggle", [](GameContext& c, const UiArgument&) { c.ItemToggle(); }},
         {"ResetModelItem", [](GameContext& c, const UiArgument&) { c.ResetModelItem(); }},
@@ -151,7 +154,8 @@ void GameContext::Read(engine::LayoutReader& reader) {
         reader.Read(field.name, atlasName);
         if (atlasName.empty()) continue;
         this->*field.member = reader.Resources().Load<engine::SpriteAtlas>(atlasName);
-        if (!(this->*field.member)) reader.Error(std::string(field.name) + ": no sprite atlas \"" + atlasName + "\"");
+        if (!(this->*field.member))
+            reader.Error(std::string(field.name) + ": no sprite atlas \"" + atlasName + "\"");
     }
 }
 
@@ -168,7 +172,8 @@ void GameContext::RegisterScreens() {
 void GameContext::Start() {
     auto& host = GetHost();
     host.DontDestroyOnLoad(GetGameObject());
-    for (auto* source : GetGameObject().GetComponents<engine::AudioSource>()) audioSources.emplace_back(source);
+    for (auto* source : GetGameObject().GetComponents<engine::AudioSource>())
+        audioSources.emplace_back(source);
     stateManager = std::make_unique<QuorinBase::StateManager<GameContext>>(*this);
     RegisterScreens();
     InitLocaleBySystemSetting();
@@ -215,7 +220,9 @@ bool GameContext::Invoke(std::string_view method, const engine::UiArgument& argu
     return true;
 }
 
-void GameContext::ChangScene(std::string sceneName) { StartCoroutine(SceneChangeRoutine(std::move(sceneName))); }
+void GameContext::ChangScene(std::string sceneName) {
+    StartCoroutine(SceneChangeRoutine(std::move(sceneName)));
+}
 
 engine::Routine GameContext::SceneChangeRoutine(std::string sceneName) {
     co_await engine::EndOfFrame{};
@@ -236,7 +243,8 @@ engine::Routine GameContext::SceneChangeRoutine(std::string sceneName) {
 }
 
 void GameContext::OnLevelFinishedLoading(engine::Scene& scene, engine::LoadSceneMode mode) {
-    Logger::Log("Level Loaded " + scene.Name() + (mode == engine::LoadSceneMode::Single ? " Single" : " Additive"));
+    Logger::Log("Level Loaded " + scene.Name() +
+                (mode == engine::LoadSceneMode::Single ? " Single" : " Additive"));
     AfterLoadPlayScene(scene.Name());
 }
 
@@ -250,7 +258,9 @@ void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
     }
     targetModel = host.Instantiate(*model);
     modelHandler = targetModel->GetComponent<ModelHandler>();
-    if (!modelHandler) Logger::LogError(std::string("AfterLoadPlayScene: ") + std::string(kModelTemplate) + " has no ModelHandler");
+    if (!modelHandler)
+        Logger::LogError(std::string("AfterLoadPlayScene: ") + std::string(kModelTemplate) +
+                         " has no ModelHandler");
     InitSubPanel();
     InitItems();
     SetCameraByDB(0);

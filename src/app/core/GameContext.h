@@ -140,7 +140,8 @@ public:
 
     // Layout fields: the scene references and atlases, by field name.
     void Read(engine::LayoutReader& reader);
-    std::vector<std::pair<std::string_view, const engine::Handle<engine::GameObject>*>> SceneReferences() const;
+    std::vector<std::pair<std::string_view, const engine::Handle<engine::GameObject>*>> SceneReferences()
+        const;
 
     // Runtime state.
     std::string CurrentStateName;

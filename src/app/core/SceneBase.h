@@ -12,7 +12,8 @@ namespace QuorinBase {
 template <class T>
 class SceneBase {
 public:
-    SceneBase(T& owner, int32_t id, std::string name) : stateID(id), stateName(std::move(name)), context(&owner) {}
+    SceneBase(T& owner, int32_t id, std::string name)
+        : stateID(id), stateName(std::move(name)), context(&owner) {}
     virtual ~SceneBase() = default;
     SceneBase(const SceneBase&) = delete;
     SceneBase& operator=(const SceneBase&) = delete;

@@ -24,11 +24,15 @@ enum class UIState : int32_t {
 };
 
 inline constexpr std::array<std::string_view, 13> kUIStateNames{
-    "Title",           "Login",      "UserAgree",  "SaveDataScene", "Loading",      "Play",       "DailyRewardPopup",
-    "SystemPopup",     "ShopPopup",  "CameraMode", "SaveMode",      "ColorPallete", "NotifyPopup",
+    "Title",       "Login",      "UserAgree",        "SaveDataScene",
+    "Loading",     "Play",       "DailyRewardPopup", "SystemPopup",
+    "ShopPopup",   "CameraMode", "SaveMode",         "ColorPallete",
+    "NotifyPopup",
 };
 
-constexpr std::string_view UIStateName(UIState state) { return kUIStateNames[static_cast<std::size_t>(state)]; }
+constexpr std::string_view UIStateName(UIState state) {
+    return kUIStateNames[static_cast<std::size_t>(state)];
+}
 
 // Sounds of the context's audio sources, by index.
 enum class SoundCase : int32_t { BGM = 0, Select = 1, GetItem = 2 };

@@ -557,7 +557,8 @@ void ModelHandler::SetCameraPreset(int32_t index, bool resetUserSetting) {
     const glm::vec3 offset = hidden ? glm::vec3(preset.pos_x2, preset.pos_y2, preset.pos_z2)
                                     : glm::vec3(preset.pos_x1, preset.pos_y1, preset.pos_z1);
     if (auto* camera = CameraController())
-        camera->SetCamera(offset, hidden ? preset.orbiterHeight2_y : preset.orbiterHeight1_y, resetUserSetting);
+        camera->SetCamera(offset, hidden ? preset.orbiterHeight2_y : preset.orbiterHeight1_y,
+                          resetUserSetting);
     ModelOffsetY_CameraMode = hidden ? preset.modelHeight2_y : preset.modelHeight1_y;
     ApplyModelHeight();
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/constants.hpp>
+#include <string>
 
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
@@ -74,8 +73,9 @@ bool PushOutOfBall(glm::vec3& point, const glm::vec3& centre, float reach) {
 
 // ---- the frame's entry points ----
 
-void PhysicalBone::DoUpdate(const glm::vec3& force, const std::vector<engine::Handle<PhysicalBoneCollider>>& colliders,
-                            float steps, const glm::vec3& managerPosition, float stepLength) {
+void PhysicalBone::DoUpdate(const glm::vec3& force,
+                            const std::vector<engine::Handle<PhysicalBoneCollider>>& colliders, float steps,
+                            const glm::vec3& managerPosition, float stepLength) {
     Prepare(managerPosition);
     if (joints.empty()) return;
     const int count = static_cast<int>(steps);
@@ -115,7 +115,8 @@ void PhysicalBone::Prepare(const glm::vec3& managerPosition) {
 }
 
 bool PhysicalBone::ChainIntact() const {
-    return std::all_of(joints.begin(), joints.end(), [](const Joint& j) { return static_cast<bool>(j.bone); });
+    return std::all_of(joints.begin(), joints.end(),
+                       [](const Joint& j) { return static_cast<bool>(j.bone); });
 }
 
 void PhysicalBone::Build() {
@@ -156,7 +157,8 @@ void PhysicalBone::ReadAnimatedPose() {
         joint.restScale = t.LocalScale();
         // A rotation still equal to what was written last frame was not
         // animated since, so the earlier animated one stays the rest.
-        if (!joint.hasWritten || t.LocalRotation() != joint.writtenRotation) joint.restRotation = t.LocalRotation();
+        if (!joint.hasWritten || t.LocalRotation() != joint.writtenRotation)
+            joint.restRotation = t.LocalRotation();
     }
     const engine::Transform& root = (rootBone ? rootBone.Get() : &GetGameObject())->GetTransform();
     rootPose = {root.Position(), root.Rotation(), LossyScale(root)};
@@ -201,8 +203,8 @@ void PhysicalBone::GatherColliders(const std::vector<engine::Handle<PhysicalBone
 // ---- one bone ----
 
 PhysicalBone::Settings PhysicalBone::SettingsOf(const Joint& joint) const {
-    Settings s{false, mass, stiffness, airFriction, radius, globalVelocityScale, rotationLimit, rotationAxis,
-               maxRotationAngle};
+    Settings s{false,         mass,         stiffness,       airFriction, radius, globalVelocityScale,
+               rotationLimit, rotationAxis, maxRotationAngle};
     if (!joint.hasAttribute) return s;
     const PhysicalBoneAttribute& a = joint.attribute;
     s.freezed = a.freezed;
@@ -260,7 +262,8 @@ void PhysicalBone::Step(const glm::vec3& force, float stepLength, const Pose& ro
         }
         glm::vec3 next = Constrain(settings, rest, Integrate(joint, settings, rest, force, stepLength));
         const bool touched = Collide(static_cast<int>(i), settings, rest, next);
-        joint.previousTip = touched ? glm::mix(joint.tip, next, std::clamp(colliderFriction, 0.0f, 1.0f)) : joint.tip;
+        joint.previousTip =
+            touched ? glm::mix(joint.tip, next, std::clamp(colliderFriction, 0.0f, 1.0f)) : joint.tip;
         joint.tip = next;
         joint.previousRestTip = rest.tip;
         joint.pose = Aim(rest, next);
@@ -272,7 +275,8 @@ glm::vec3 PhysicalBone::Integrate(const Joint& joint, const Settings& settings, 
     const float boneMass = std::max(settings.mass, 1e-4f);
     const glm::vec3 anchorVelocity = rest.tip - joint.previousRestTip;
     glm::vec3 velocity = joint.tip - joint.previousTip;
-    velocity = anchorVelocity + (velocity - anchorVelocity) * std::exp(-std::max(energyDecay, 0.0f) * stepLength);
+    velocity =
+        anchorVelocity + (velocity - anchorVelocity) * std::exp(-std::max(energyDecay, 0.0f) * stepLength);
     velocity *= std::exp(-std::max(settings.airFriction, 0.0f) * stepLength);
     const float stepSq = stepLength * stepLength;
     // A spring stiffer than one step can follow would overshoot and blow up;
@@ -309,7 +313,8 @@ bool PhysicalBone::Collide(int index, const Settings& settings, const Rest& rest
         if (selfCollision)
             for (int k = 0; k < index; ++k)
                 if (k != joint.parent)
-                    moved |= PushOutOfBall(tip, joints[k].tip, ballRadius + SettingsOf(joints[k]).radius * radiusScale);
+                    moved |= PushOutOfBall(tip, joints[k].tip,
+                                           ballRadius + SettingsOf(joints[k]).radius * radiusScale);
         if (!moved) break;
         touched = true;
         tip = Constrain(settings, rest, tip);
@@ -331,7 +336,8 @@ void PhysicalBone::ShowBetweenSteps(float fraction) {
     WritePose();
 }
 
-glm::vec3 PhysicalBone::ShownTip(const Joint& joint, const Settings& settings, const Rest& rest, float fraction) const {
+glm::vec3 PhysicalBone::ShownTip(const Joint& joint, const Settings& settings, const Rest& rest,
+                                 float fraction) const {
     if (!smoothTweening) return joint.tip;
     // Stiff springs turn round within a step, so running on at the last
     // velocity overshoots; the next step's own prediction does not.
@@ -379,10 +385,13 @@ void PhysicalBone::Read(engine::LayoutReader& reader) {
                 boneAxis = static_cast<BoneAxis>(i);
                 known = true;
             }
-        if (!known) reader.Error("boneAxis must be x, xReverse, y, yReverse, z, zReverse or 0 to 5, not " + it->dump());
+        if (!known)
+            reader.Error("boneAxis must be x, xReverse, y, yReverse, z, zReverse or 0 to 5, not " +
+                         it->dump());
     }
     if (auto it = fields.find("boneAttributes"); it != fields.end()) {
-        if (!it->is_object()) return reader.Error("boneAttributes must be an object from bone names to records");
+        if (!it->is_object())
+            return reader.Error("boneAttributes must be an object from bone names to records");
         for (const auto& [name, record] : it->items()) boneAttributes[name].Read(record, reader);
     }
 }

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "app/model/PhysicalBoneAttribute.h"
 #include "app/model/PhysicalBoneCollider.h"
@@ -34,27 +33,28 @@ public:
     engine::Handle<engine::GameObject> rootBone;  // none: this component's object
     glm::vec3 gravity{0.0f};                      // acceleration, world units per second squared
     float mass = 1.0f;
-    float stiffness = 100.0f;         // pull toward the animated pose, per second squared per unit mass
-    float airFriction = 2.0f;         // drag on the tip's velocity, per second
-    float energyDecay = 8.0f;         // damping of the sway around the animated pose, per second
-    float radius = 0.02f;             // of each bone's tip, for collisions
+    float stiffness = 100.0f;  // pull toward the animated pose, per second squared per unit mass
+    float airFriction = 2.0f;  // drag on the tip's velocity, per second
+    float energyDecay = 8.0f;  // damping of the sway around the animated pose, per second
+    float radius = 0.02f;      // of each bone's tip, for collisions
     float radiusScale = 1.0f;
     glm::vec3 globalVelocityScale{1.0f};  // share of the model's own motion the tips lag behind
     bool rotationLimit = false;
-    float maxRotationAngle = 45.0f;   // degrees away from the animated direction
-    glm::vec3 rotationAxis{0.0f};     // non-zero: the bones only turn about this axis of theirs
+    float maxRotationAngle = 45.0f;  // degrees away from the animated direction
+    glm::vec3 rotationAxis{0.0f};    // non-zero: the bones only turn about this axis of theirs
     BoneAxis boneAxis = BoneAxis::y;
     bool selfCollision = false;
     bool useGlobalColliders = true;
-    float colliderFriction = 0.0f;    // share of the tip's velocity lost on contact
+    float colliderFriction = 0.0f;  // share of the tip's velocity lost on contact
     bool smoothTweening = true;
     bool highStiffnessTweenFix = false;
     std::vector<engine::Handle<PhysicalBoneCollider>> localColliders;
     std::map<std::string, PhysicalBoneAttribute, std::less<>> boneAttributes;  // by bone name
 
     // Runs int(steps) fixed steps of stepLength seconds.
-    virtual void DoUpdate(const glm::vec3& force, const std::vector<engine::Handle<PhysicalBoneCollider>>& colliders,
-                          float steps, const glm::vec3& managerPosition, float stepLength);
+    virtual void DoUpdate(const glm::vec3& force,
+                          const std::vector<engine::Handle<PhysicalBoneCollider>>& colliders, float steps,
+                          const glm::vec3& managerPosition, float stepLength);
     // Shows the chain fraction (0 to 1) of a step past its last one.
     virtual void DoSimpleUpdate(const glm::vec3& managerPosition, float fraction);
 
@@ -120,8 +120,8 @@ private:
     static Pose Aim(const Rest& rest, const glm::vec3& tip);
 
     void Step(const glm::vec3& force, float stepLength, const Pose& root);
-    glm::vec3 Integrate(const Joint& joint, const Settings& settings, const Rest& rest, const glm::vec3& force,
-                        float stepLength) const;
+    glm::vec3 Integrate(const Joint& joint, const Settings& settings, const Rest& rest,
+                        const glm::vec3& force, float stepLength) const;
     static glm::vec3 Constrain(const Settings& settings, const Rest& rest, const glm::vec3& candidate);
     bool Collide(int index, const Settings& settings, const Rest& rest, glm::vec3& tip) const;
     void ShowBetweenSteps(float fraction);

@@ -51,9 +51,12 @@ void PhysicalBoneCollider::DoUpdate() {
 bool PhysicalBoneCollider::PushOut(glm::vec3& centre, float ballRadius) const {
     switch (shape) {
         case Shape::Sphere:
-        case Shape::Capsule: return PushOutOfSegment(centre, ballRadius);
-        case Shape::Box: return PushOutOfBox(centre, ballRadius);
-        case Shape::Terrain: return PushOutOfPlane(centre, ballRadius);
+        case Shape::Capsule:
+            return PushOutOfSegment(centre, ballRadius);
+        case Shape::Box:
+            return PushOutOfBox(centre, ballRadius);
+        case Shape::Terrain:
+            return PushOutOfPlane(centre, ballRadius);
     }
     return false;
 }

@@ -18,10 +18,10 @@ public:
     enum class Shape { Sphere = 0, Capsule = 1, Box = 2, Terrain = 3 };
 
     Shape shape = Shape::Sphere;
-    float radius = 0.1f;          // sphere and capsule
-    glm::vec3 Offset{0.0f};       // centre, in the object's space
-    float length = 0.2f;          // capsule: distance between its end centres, along the object's y axis
-    glm::vec3 size{0.2f};         // box: full extents along the object's axes
+    float radius = 0.1f;     // sphere and capsule
+    glm::vec3 Offset{0.0f};  // centre, in the object's space
+    float length = 0.2f;     // capsule: distance between its end centres, along the object's y axis
+    glm::vec3 size{0.2f};    // box: full extents along the object's axes
 
     // Layout fields: "shape" ("Sphere", "Capsule", "Box", "Terrain" or 0 to 3),
     // "radius", "Offset", "length", "size".
@@ -40,8 +40,8 @@ private:
 
     glm::vec3 worldCentre{0.0f};
     glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 segmentHalf{0.0f};   // capsule: centre to one end centre
-    glm::vec3 halfExtents{0.0f};   // box, scaled
+    glm::vec3 segmentHalf{0.0f};  // capsule: centre to one end centre
+    glm::vec3 halfExtents{0.0f};  // box, scaled
     float worldRadius = 0.0f;
 };
 

@@ -27,14 +27,15 @@ bool Runs(const engine::Handle<T>& handle) {
 
 // Layout references name objects; the lists hold those objects' components.
 template <class T>
-void ResolveComponents(std::vector<engine::Handle<engine::GameObject>>& objects, std::vector<engine::Handle<T>>& out,
-                       const char* typeName) {
+void ResolveComponents(std::vector<engine::Handle<engine::GameObject>>& objects,
+                       std::vector<engine::Handle<T>>& out, const char* typeName) {
     for (const auto& object : objects) {
         if (!object) continue;
         if (auto* component = object->template GetComponent<T>())
             out.emplace_back(component);
         else
-            engine::Logger::LogWarning(std::string("PhysicalBoneManager: ") + object->Name() + " has no " + typeName);
+            engine::Logger::LogWarning(std::string("PhysicalBoneManager: ") + object->Name() + " has no " +
+                                       typeName);
     }
     objects.clear();
 }
@@ -45,19 +46,23 @@ void PhysicalBoneManager::addBoneRoot(PhysicalBone* bone) { boneRoots.emplace_ba
 
 void PhysicalBoneManager::removeBoneRoot(PhysicalBone* bone) { RemoveFirst(boneRoots, bone); }
 
-void PhysicalBoneManager::addGlobalCollider(PhysicalBoneCollider* collider) { globalColliders.emplace_back(collider); }
+void PhysicalBoneManager::addGlobalCollider(PhysicalBoneCollider* collider) {
+    globalColliders.emplace_back(collider);
+}
 
 void PhysicalBoneManager::removeGlobalCollider(PhysicalBoneCollider* collider) {
     RemoveFirst(globalColliders, collider);
 }
 
-void PhysicalBoneManager::AddGlobalColliders(const std::vector<engine::Handle<PhysicalBoneCollider>>& colliders) {
+void PhysicalBoneManager::AddGlobalColliders(
+    const std::vector<engine::Handle<PhysicalBoneCollider>>& colliders) {
     for (const auto& collider : colliders) addGlobalCollider(collider.Get());
 }
 
 glm::vec3 PhysicalBoneManager::getWindZoneForce() const {
     glm::vec3 sum(0.0f);
-    for (const auto* zone : PhysicalBoneWindZone::ActiveZones(GetHost())) sum += zone->getWindForce(GetGameObject());
+    for (const auto* zone : PhysicalBoneWindZone::ActiveZones(GetHost()))
+        sum += zone->getWindForce(GetGameObject());
     return sum;
 }
 

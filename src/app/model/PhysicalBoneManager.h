@@ -3,9 +3,8 @@
 // random and wind) and the backlog of simulated time.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "app/model/PhysicalBone.h"
 #include "app/model/PhysicalBoneCollider.h"

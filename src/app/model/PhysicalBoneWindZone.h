@@ -3,9 +3,8 @@
 // Live zones are listed so that managers find them without searching.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "app/model/PhysicalBoneRandom.h"
 #include "engine/physics/WindSource.h"

@@ -2,11 +2,10 @@
 // object (found by path) or the blend-shape weights of a renderer there.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -23,9 +23,12 @@ struct Sample {
 
 std::size_t WidthOf(const AnimationChannel& channel) {
     switch (channel.property) {
-        case Property::Rotation: return 4;
-        case Property::Weights: return channel.values.size() / channel.times.size();
-        default: return 3;
+        case Property::Rotation:
+            return 4;
+        case Property::Weights:
+            return channel.values.size() / channel.times.size();
+        default:
+            return 3;
     }
 }
 
@@ -59,7 +62,8 @@ Sample SampleAt(const AnimationChannel& channel, float time) {
     const auto& times = channel.times;
     if (times.size() == 1 || time <= times.front()) return KeyValue(channel, 0);
     if (time >= times.back()) return KeyValue(channel, times.size() - 1);
-    const auto next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+    const auto next =
+        static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
     const std::size_t key = next - 1;
     if (channel.interpolation == AnimationChannel::Interpolation::Step) return KeyValue(channel, key);
     const float span = times[next] - times[key];
@@ -74,16 +78,23 @@ bool Playable(const AnimationChannel& channel) {
 
 const AnimationChannel* Counterpart(const AnimationClip& clip, const AnimationChannel& channel) {
     for (const auto& other : clip.channels)
-        if (other.path == channel.path && other.property == channel.property && Playable(other)) return &other;
+        if (other.path == channel.path && other.property == channel.property && Playable(other))
+            return &other;
     return nullptr;
 }
 
 void Apply(GameObject& object, Property property, const Sample& sample) {
     auto& transform = object.GetTransform();
     switch (property) {
-        case Property::Translation: transform.SetLocalPosition(sample.vector); break;
-        case Property::Rotation: transform.SetLocalRotation(sample.rotation); break;
-        case Property::Scale: transform.SetLocalScale(sample.vector); break;
+        case Property::Translation:
+            transform.SetLocalPosition(sample.vector);
+            break;
+        case Property::Rotation:
+            transform.SetLocalRotation(sample.rotation);
+            break;
+        case Property::Scale:
+            transform.SetLocalScale(sample.vector);
+            break;
         case Property::Weights:
             if (auto* renderer = object.GetComponent<SkinnedMeshRenderer>())
                 // Clip weights are 0..1, the renderer's 0..100.
@@ -113,7 +124,8 @@ const Animator::State* Animator::FindState(const Layer& layer, std::string_view 
 }
 
 bool Animator::HasState(int layer, std::string_view stateName) const {
-    return layer >= 0 && layer < LayerCount() && FindState(layers[static_cast<std::size_t>(layer)], stateName);
+    return layer >= 0 && layer < LayerCount() &&
+           FindState(layers[static_cast<std::size_t>(layer)], stateName);
 }
 
 bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
@@ -179,7 +191,8 @@ void Animator::ApplyState(const State& state, float time) {
     if (!blend) return;
     for (const auto& channel : blend->channels) {
         if (!Playable(channel) || Counterpart(*state.clip, channel)) continue;
-        if (auto* object = Target(channel.path)) Apply(*object, channel.property, SampleAt(channel, blendTime));
+        if (auto* object = Target(channel.path))
+            Apply(*object, channel.property, SampleAt(channel, blendTime));
     }
 }
 

@@ -55,7 +55,8 @@ void LookAtSolver::LateUpdate() {
     const glm::vec3 facing = glm::normalize(world * glm::normalize(axis));
     const glm::vec3 wanted = glm::normalize(toTarget);
     const float angle = std::acos(std::clamp(glm::dot(facing, wanted), -1.0f, 1.0f));
-    const float turn = std::min(angle, glm::radians(std::max(maxAngle, 0.0f))) * std::clamp(weight, 0.0f, 1.0f);
+    const float turn =
+        std::min(angle, glm::radians(std::max(maxAngle, 0.0f))) * std::clamp(weight, 0.0f, 1.0f);
     const glm::vec3 cross = glm::cross(facing, wanted);
     const glm::vec3 pivot = glm::length(cross) > kTiny ? glm::normalize(cross) : Perpendicular(facing);
     transform.SetRotation(glm::angleAxis(turn, pivot) * world);

@@ -17,8 +17,8 @@ class LookAtSolver : public Cloneable<LookAtSolver> {
 public:
     Handle<GameObject> target;
     Handle<GameObject> head;
-    float weight = 1.0f;         // 0 leaves the animated pose, 1 faces the target
-    float maxAngle = 60.0f;      // degrees away from the animated facing
+    float weight = 1.0f;     // 0 leaves the animated pose, 1 faces the target
+    float maxAngle = 60.0f;  // degrees away from the animated facing
     // The bone's own facing axis in its local space (glTF heads face +Z).
     float forwardX = 0.0f, forwardY = 0.0f, forwardZ = 1.0f;
 

@@ -19,7 +19,8 @@ public:
     // WAV (integer PCM) or Ogg Vorbis, told apart by their signatures.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file, std::string_view name);
 
-    AudioClip(std::string name, std::vector<std::int16_t> samples) : name(std::move(name)), samples(std::move(samples)) {}
+    AudioClip(std::string name, std::vector<std::int16_t> samples)
+        : name(std::move(name)), samples(std::move(samples)) {}
 
     const std::string& Name() const { return name; }
     // Interleaved stereo at kMixerRate.

@@ -86,7 +86,8 @@ bool AudioMixer::Render(Voice& voice, std::size_t frames, std::int32_t* accumula
         if (accumulator) {
             const std::int16_t* from = voice.clip->Samples().data() + voice.position * 2;
             std::int32_t* to = accumulator + done * 2;
-            for (std::size_t i = 0; i < count * 2; ++i) to[i] += std::int32_t(std::lround(from[i] * voice.gain));
+            for (std::size_t i = 0; i < count * 2; ++i)
+                to[i] += std::int32_t(std::lround(from[i] * voice.gain));
         }
         voice.position += count;
         done += count;

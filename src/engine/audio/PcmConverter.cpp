@@ -31,7 +31,8 @@ std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& stereo, int 
         const std::size_t b = std::min(a + 1, inFrames - 1);
         const double t = at - double(a);
         for (std::size_t c = 0; c < 2; ++c)
-            out[2 * i + c] = std::int16_t(std::lround(stereo[2 * a + c] + (stereo[2 * b + c] - stereo[2 * a + c]) * t));
+            out[2 * i + c] =
+                std::int16_t(std::lround(stereo[2 * a + c] + (stereo[2 * b + c] - stereo[2 * a + c]) * t));
     }
     return out;
 }

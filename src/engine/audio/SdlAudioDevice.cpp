@@ -1,8 +1,8 @@
 #include "engine/audio/SdlAudioDevice.h"
 
-#include <span>
-
 #include <SDL.h>
+
+#include <span>
 
 #include "engine/audio/AudioFormat.h"
 
@@ -41,7 +41,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Fill(void* device, std::uint8_t* stream, int bytes) {
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
-    static_cast<SdlAudioDevice*>(device)->Mixer().Mix(std::span(samples, std::size_t(bytes) / sizeof(std::int16_t)));
+    static_cast<SdlAudioDevice*>(device)->Mixer().Mix(
+        std::span(samples, std::size_t(bytes) / sizeof(std::int16_t)));
 }
 
 }  // namespace engine

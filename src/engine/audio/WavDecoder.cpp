@@ -62,13 +62,15 @@ std::optional<DecodedPcm> WavDecoder::Decode(std::span<const std::uint8_t> bytes
         const std::size_t body = at + 8;
         if (size > bytes.size() - body) break;
         if (TagIs(bytes, at, "fmt ") && size >= 16) {
-            format = Format{U16(bytes, body), U16(bytes, body + 2), int(U32(bytes, body + 4)), U16(bytes, body + 14)};
+            format = Format{U16(bytes, body), U16(bytes, body + 2), int(U32(bytes, body + 4)),
+                            U16(bytes, body + 14)};
             if (error = CheckFormat(*format); !error.empty()) return std::nullopt;
         } else if (TagIs(bytes, at, "data")) {
             if (!format) break;
             const std::size_t frameBytes = std::size_t(format->channels) * std::size_t(format->bits / 8);
             const std::size_t whole = size - size % frameBytes;
-            return DecodedPcm{format->sampleRate, format->channels, ToSamples(bytes.subspan(body, whole), format->bits)};
+            return DecodedPcm{format->sampleRate, format->channels,
+                              ToSamples(bytes.subspan(body, whole), format->bits)};
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }

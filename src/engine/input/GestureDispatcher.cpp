@@ -18,7 +18,9 @@ void GestureDispatcher::Claim(int touchId) {
     if (!IsClaimed(touchId)) claimed.push_back(touchId);
 }
 
-bool GestureDispatcher::IsClaimed(int touchId) const { return std::ranges::find(claimed, touchId) != claimed.end(); }
+bool GestureDispatcher::IsClaimed(int touchId) const {
+    return std::ranges::find(claimed, touchId) != claimed.end();
+}
 
 void GestureDispatcher::Update(std::span<const Touch> fingers, std::span<const Touch> mouse) {
     frameTouches.clear();

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <functional>
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 #include "engine/input/Touch.h"
 

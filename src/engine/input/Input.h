@@ -5,9 +5,8 @@
 // dispatcher the others.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/input/GestureDispatcher.h"
 #include "engine/input/Touch.h"
@@ -26,15 +25,23 @@ public:
     bool GetBackKeyUp() const { return backUp; }
 
     // Touches, in screen pixels with y up.
-    void QueueTouchDown(int id, glm::vec2 position) { fingers.Queue(TouchSet::EventKind::Down, id, position); }
-    void QueueTouchMove(int id, glm::vec2 position) { fingers.Queue(TouchSet::EventKind::Move, id, position); }
+    void QueueTouchDown(int id, glm::vec2 position) {
+        fingers.Queue(TouchSet::EventKind::Down, id, position);
+    }
+    void QueueTouchMove(int id, glm::vec2 position) {
+        fingers.Queue(TouchSet::EventKind::Move, id, position);
+    }
     void QueueTouchUp(int id, glm::vec2 position) { fingers.Queue(TouchSet::EventKind::Up, id, position); }
     const std::vector<Touch>& Touches() const { return fingers.Active(); }
 
     // The primary mouse button, tracked as a touch with id kMouseTouchId
     // while it is held.
-    void QueueMouseDown(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Down, kMouseTouchId, position); }
-    void QueueMouseMove(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Move, kMouseTouchId, position); }
+    void QueueMouseDown(glm::vec2 position) {
+        mouse.Queue(TouchSet::EventKind::Down, kMouseTouchId, position);
+    }
+    void QueueMouseMove(glm::vec2 position) {
+        mouse.Queue(TouchSet::EventKind::Move, kMouseTouchId, position);
+    }
     void QueueMouseUp(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Up, kMouseTouchId, position); }
     const std::vector<Touch>& MouseTouches() const { return mouse.Active(); }
 

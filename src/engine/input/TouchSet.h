@@ -2,9 +2,8 @@
 // queued since the last frame and the touches they leave active.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/input/Touch.h"
 

@@ -4,9 +4,8 @@
 // enabled camera on an object tagged "MainCamera".
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/render/RgbImage.h"
 #include "engine/scene/Component.h"

@@ -2,10 +2,9 @@
 // or in a window from SDL2. Both give the same pixels for the same scene.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/input/WindowEvent.h"
 

@@ -14,7 +14,9 @@ Light* Light::Key(Host& host) {
     return nullptr;
 }
 
-glm::vec3 Light::Direction() const { return glm::normalize(GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f)); }
+glm::vec3 Light::Direction() const {
+    return glm::normalize(GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f));
+}
 
 void Light::Read(LayoutReader& reader) {
     reader.Read("color", color);

@@ -3,12 +3,11 @@
 // family gives the content's property names their meaning.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -30,7 +29,9 @@ public:
     bool HasColor(std::string_view property) const { return colors.contains(property); }
     // Transparent black when the material has no such colour.
     glm::vec4 GetColor(std::string_view property) const;
-    void SetColor(std::string_view property, const glm::vec4& value) { colors[std::string(property)] = value; }
+    void SetColor(std::string_view property, const glm::vec4& value) {
+        colors[std::string(property)] = value;
+    }
 
     bool HasTexture(std::string_view property) const { return textures.contains(property); }
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;

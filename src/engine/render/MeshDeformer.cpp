@@ -29,8 +29,8 @@ void MeshDeformer::ApplyBlendShapes(const Mesh& mesh, std::span<const float> wei
     }
 }
 
-void MeshDeformer::ApplySkin(const Mesh& mesh, std::span<const glm::mat4> skin, std::vector<glm::vec3>& positions,
-                             std::vector<glm::vec3>& normals) {
+void MeshDeformer::ApplySkin(const Mesh& mesh, std::span<const glm::mat4> skin,
+                             std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) {
     const auto n = std::min({positions.size(), mesh.boneIndices.size(), mesh.boneWeights.size()});
     for (std::size_t v = 0; v < n; ++v) {
         glm::mat4 blended(0.0f);

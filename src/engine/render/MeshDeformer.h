@@ -2,10 +2,9 @@
 // shape's offsets), then linear blend skinning with up to four bones a vertex.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -20,10 +19,10 @@ public:
                        std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals);
 
 private:
-    static void ApplyBlendShapes(const Mesh& mesh, std::span<const float> weights, std::vector<glm::vec3>& positions,
-                                 std::vector<glm::vec3>& normals);
-    static void ApplySkin(const Mesh& mesh, std::span<const glm::mat4> skin, std::vector<glm::vec3>& positions,
-                          std::vector<glm::vec3>& normals);
+    static void ApplyBlendShapes(const Mesh& mesh, std::span<const float> weights,
+                                 std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals);
+    static void ApplySkin(const Mesh& mesh, std::span<const glm::mat4> skin,
+                          std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals);
 };
 
 }  // namespace engine

@@ -28,7 +28,8 @@ public:
     Material* GetMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }
 
 protected:
-    static std::vector<std::shared_ptr<Material>> CopyMaterials(const std::vector<std::shared_ptr<Material>>& from);
+    static std::vector<std::shared_ptr<Material>> CopyMaterials(
+        const std::vector<std::shared_ptr<Material>>& from);
 };
 
 }  // namespace engine

@@ -26,7 +26,8 @@ std::map<const Host*, Renderer*>& Registry() {
 }
 
 // Without a key light the scene shows its colours unlit.
-gl::ToonShader::Frame FrameFor(Host& host, const Camera& camera, const glm::mat4& projection, const glm::mat4& view) {
+gl::ToonShader::Frame FrameFor(Host& host, const Camera& camera, const glm::mat4& projection,
+                               const glm::mat4& view) {
     gl::ToonShader::Frame frame;
     frame.viewProjection = projection * view;
     frame.cameraPosition = camera.GetTransform().Position();
@@ -112,8 +113,8 @@ void Renderer::Render(Camera& camera) {
         glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
     // Scale on the camera's object does not distort the view.
     const auto& transform = camera.GetTransform();
-    const glm::mat4 view =
-        glm::inverse(glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation()));
+    const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), transform.Position()) *
+                                        glm::mat4_cast(transform.Rotation()));
     drawer->Draw(host, FrameFor(host, camera, projection, view), view);
     if (!camera.targetTexture && &camera == Camera::Main(host)) {
         UiLayout::Run(host, glm::vec2(static_cast<float>(width), static_cast<float>(height)));

@@ -22,7 +22,8 @@ std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file, st
         Logger::LogError("Texture " + std::string(textureName) + ": " + file.string() + ": " + problem);
         return nullptr;
     }
-    return std::make_shared<Texture>(std::string(textureName), image->width, image->height, std::move(image->rgba));
+    return std::make_shared<Texture>(std::string(textureName), image->width, image->height,
+                                     std::move(image->rgba));
 }
 
 }  // namespace engine

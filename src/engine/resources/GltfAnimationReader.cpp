@@ -1,9 +1,9 @@
 #include "engine/resources/GltfAnimationReader.h"
 
+#include <tiny_gltf.h>
+
 #include <algorithm>
 #include <stdexcept>
-
-#include <tiny_gltf.h>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/resources/GltfAccessor.h"
@@ -15,11 +15,16 @@ namespace {
 using Property = AnimationChannel::Property;
 
 bool PropertyOf(const std::string& path, Property& property) {
-    if (path == "translation") property = Property::Translation;
-    else if (path == "rotation") property = Property::Rotation;
-    else if (path == "scale") property = Property::Scale;
-    else if (path == "weights") property = Property::Weights;
-    else return false;
+    if (path == "translation")
+        property = Property::Translation;
+    else if (path == "rotation")
+        property = Property::Rotation;
+    else if (path == "scale")
+        property = Property::Scale;
+    else if (path == "weights")
+        property = Property::Weights;
+    else
+        return false;
     return true;
 }
 
@@ -59,9 +64,11 @@ std::shared_ptr<const AnimationClip> GltfAnimationReader::Read(const tinygltf::A
     return clip;
 }
 
-bool GltfAnimationReader::ReadChannel(const tinygltf::Animation& animation, const tinygltf::AnimationChannel& source,
+bool GltfAnimationReader::ReadChannel(const tinygltf::Animation& animation,
+                                      const tinygltf::AnimationChannel& source,
                                       AnimationChannel& channel) const {
-    if (source.target_node < 0 || static_cast<std::size_t>(source.target_node) >= nodePaths.size()) return false;
+    if (source.target_node < 0 || static_cast<std::size_t>(source.target_node) >= nodePaths.size())
+        return false;
     if (!PropertyOf(source.target_path, channel.property)) return false;
     if (source.sampler < 0 || static_cast<std::size_t>(source.sampler) >= animation.samplers.size())
         throw std::runtime_error("animation \"" + animation.name + "\" names a missing sampler");
@@ -71,10 +78,14 @@ bool GltfAnimationReader::ReadChannel(const tinygltf::Animation& animation, cons
                                                             : AnimationChannel::Interpolation::Linear;
     channel.times = GltfAccessor(model, sampler.input).Floats();
     channel.values = GltfAccessor(model, sampler.output).Floats();
-    if (sampler.interpolation == "CUBICSPLINE") channel.values = SplineValues(channel.values, channel.times.size());
+    if (sampler.interpolation == "CUBICSPLINE")
+        channel.values = SplineValues(channel.values, channel.times.size());
     if (channel.times.empty()) return false;
-    const std::size_t width = channel.property == Property::Rotation ? 4 : channel.property == Property::Weights ? 1 : 3;
-    if (channel.values.size() < channel.times.size() * width || channel.values.size() % channel.times.size() != 0)
+    const std::size_t width = channel.property == Property::Rotation  ? 4
+                              : channel.property == Property::Weights ? 1
+                                                                      : 3;
+    if (channel.values.size() < channel.times.size() * width ||
+        channel.values.size() % channel.times.size() != 0)
         throw std::runtime_error("animation \"" + animation.name + "\" has fewer values than keys");
     return true;
 }

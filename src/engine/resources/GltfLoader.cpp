@@ -1,13 +1,13 @@
 #include "engine/resources/GltfLoader.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <tiny_gltf.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <nlohmann/json.hpp>
-#include <tiny_gltf.h>
+#include <stdexcept>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -26,14 +26,16 @@ namespace engine {
 namespace {
 
 std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
 void SetLocalTransform(Transform& transform, const tinygltf::Node& node) {
     if (node.matrix.size() == 16) {
         glm::mat4 matrix(1.0f);
-        for (int i = 0; i < 16; ++i) glm::value_ptr(matrix)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 16; ++i)
+            glm::value_ptr(matrix)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
         const glm::vec3 x{matrix[0]}, y{matrix[1]}, z{matrix[2]};
         const glm::vec3 scale{glm::length(x), glm::length(y), glm::length(z)};
         const glm::mat3 rotation{x / scale.x, y / scale.y, z / scale.z};
@@ -47,8 +49,9 @@ void SetLocalTransform(Transform& transform, const tinygltf::Node& node) {
     const auto& s = node.scale;
     if (t.size() == 3) transform.SetLocalPosition(glm::vec3(t[0], t[1], t[2]));
     // glTF stores quaternions as x, y, z, w.
-    if (r.size() == 4) transform.SetLocalRotation(glm::quat(static_cast<float>(r[3]), static_cast<float>(r[0]),
-                                                            static_cast<float>(r[1]), static_cast<float>(r[2])));
+    if (r.size() == 4)
+        transform.SetLocalRotation(glm::quat(static_cast<float>(r[3]), static_cast<float>(r[0]),
+                                             static_cast<float>(r[1]), static_cast<float>(r[2])));
     if (s.size() == 3) transform.SetLocalScale(glm::vec3(s[0], s[1], s[2]));
 }
 
@@ -70,20 +73,24 @@ nlohmann::json ComponentsOf(const std::string& extrasJson) {
 
 }  // namespace
 
-std::shared_ptr<GameObject> GltfLoader::Load(Host& host, const std::filesystem::path& file, std::string_view name) {
+std::shared_ptr<GameObject> GltfLoader::Load(Host& host, const std::filesystem::path& file,
+                                             std::string_view name) {
     const std::string context = "Model " + std::string(name) + ": " + file.string();
     tinygltf::TinyGLTF reader;
     reader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     tinygltf::Model model;
     std::string error, warning;
     auto extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    const bool loaded = extension == ".glb" ? reader.LoadBinaryFromFile(&model, &error, &warning, file.string())
-                                            : reader.LoadASCIIFromFile(&model, &error, &warning, file.string());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const bool loaded = extension == ".glb"
+                            ? reader.LoadBinaryFromFile(&model, &error, &warning, file.string())
+                            : reader.LoadASCIIFromFile(&model, &error, &warning, file.string());
     error = Trimmed(error);
     warning = Trimmed(warning);
     if (!loaded) {
-        Logger::LogError(context + ": " + error + (warning.empty() ? "" : (error.empty() ? "" : "; ") + warning));
+        Logger::LogError(context + ": " + error +
+                         (warning.empty() ? "" : (error.empty() ? "" : "; ") + warning));
         return nullptr;
     }
     if (!warning.empty()) Logger::LogWarning(context + ": " + warning);
@@ -96,12 +103,17 @@ std::shared_ptr<GameObject> GltfLoader::Load(Host& host, const std::filesystem::
 }
 
 GltfLoader::GltfLoader(Host& owner, const tinygltf::Model& gltf, std::string path, std::string where)
-    : host(owner), model(gltf), file(std::move(path)), context(std::move(where)),
-      objects(gltf.nodes.size(), nullptr), paths(gltf.nodes.size()) {}
+    : host(owner),
+      model(gltf),
+      file(std::move(path)),
+      context(std::move(where)),
+      objects(gltf.nodes.size(), nullptr),
+      paths(gltf.nodes.size()) {}
 
 std::shared_ptr<GameObject> GltfLoader::Build(std::string_view name) {
     const auto slash = name.rfind('/');
-    auto root = std::make_shared<GameObject>(host, std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
+    auto root = std::make_shared<GameObject>(
+        host, std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
     for (int index : RootNodes()) BuildNode(index, *root, "");
     materials = GltfMaterialReader(model, host.Resources(), context).ReadAll();
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -118,16 +130,18 @@ std::shared_ptr<GameObject> GltfLoader::Build(std::string_view name) {
 
 std::vector<int> GltfLoader::RootNodes() const {
     if (!model.scenes.empty()) {
-        const auto scene = model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size()
-                               ? static_cast<std::size_t>(model.defaultScene)
-                               : 0;
+        const auto scene =
+            model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size()
+                ? static_cast<std::size_t>(model.defaultScene)
+                : 0;
         return model.scenes[scene].nodes;
     }
     // Without scenes every node that is nobody's child is a root.
     std::vector<bool> isChild(model.nodes.size(), false);
     for (const auto& node : model.nodes)
         for (int child : node.children)
-            if (child >= 0 && static_cast<std::size_t>(child) < isChild.size()) isChild[static_cast<std::size_t>(child)] = true;
+            if (child >= 0 && static_cast<std::size_t>(child) < isChild.size())
+                isChild[static_cast<std::size_t>(child)] = true;
     std::vector<int> roots;
     for (std::size_t i = 0; i < isChild.size(); ++i)
         if (!isChild[i]) roots.push_back(static_cast<int>(i));
@@ -138,7 +152,8 @@ void GltfLoader::BuildNode(int index, GameObject& parent, const std::string& par
     if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size())
         throw std::runtime_error("node " + std::to_string(index) + " does not exist");
     const auto slot = static_cast<std::size_t>(index);
-    if (objects[slot]) throw std::runtime_error("node " + std::to_string(index) + " appears twice in the hierarchy");
+    if (objects[slot])
+        throw std::runtime_error("node " + std::to_string(index) + " appears twice in the hierarchy");
     const auto& node = model.nodes[slot];
     auto& object = parent.CreateChild(node.name.empty() ? "Node " + std::to_string(index) : node.name);
     objects[slot] = &object;
@@ -157,13 +172,15 @@ void GltfLoader::AddRenderer(int index) {
     // Bind poses belong to the skin, so a mesh shared by two skins is read twice.
     const auto key = std::make_pair(node.mesh, node.skin);
     auto it = meshes.find(key);
-    if (it == meshes.end()) it = meshes.emplace(key, GltfMeshReader(model, node.mesh, node.skin).Read()).first;
+    if (it == meshes.end())
+        it = meshes.emplace(key, GltfMeshReader(model, node.mesh, node.skin).Read()).first;
     const auto& [mesh, materialIndices] = it->second;
 
     auto& object = *objects[static_cast<std::size_t>(index)];
     const auto& source = model.meshes[static_cast<std::size_t>(node.mesh)];
     const bool skinned = node.skin >= 0 || HasMorphTargets(source);
-    auto& renderer = skinned ? object.AddComponent<SkinnedMeshRenderer>() : object.AddComponent<MeshRenderer>();
+    auto& renderer =
+        skinned ? object.AddComponent<SkinnedMeshRenderer>() : object.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
     for (int material : materialIndices) renderer.materials.push_back(MaterialOf(material));
     if (!skinned) return;
@@ -172,12 +189,14 @@ void GltfLoader::AddRenderer(int index) {
     if (node.skin >= 0) {
         const auto& skin = model.skins[static_cast<std::size_t>(node.skin)];
         for (int joint : skin.joints) {
-            if (joint < 0 || static_cast<std::size_t>(joint) >= objects.size() || !objects[static_cast<std::size_t>(joint)])
+            if (joint < 0 || static_cast<std::size_t>(joint) >= objects.size() ||
+                !objects[static_cast<std::size_t>(joint)])
                 throw std::runtime_error("skin \"" + skin.name + "\" names a joint outside the scene");
             skinnedRenderer.bones.emplace_back(objects[static_cast<std::size_t>(joint)]);
         }
         const int top = skin.skeleton >= 0 ? skin.skeleton : (skin.joints.empty() ? -1 : skin.joints.front());
-        if (top >= 0 && static_cast<std::size_t>(top) < objects.size()) skinnedRenderer.rootBone = objects[static_cast<std::size_t>(top)];
+        if (top >= 0 && static_cast<std::size_t>(top) < objects.size())
+            skinnedRenderer.rootBone = objects[static_cast<std::size_t>(top)];
     }
     // glTF weights are 0..1; the renderer's are 0..100 as authored.
     const auto& weights = node.weights.empty() ? source.weights : node.weights;
@@ -186,7 +205,8 @@ void GltfLoader::AddRenderer(int index) {
 }
 
 std::shared_ptr<Material> GltfLoader::MaterialOf(int index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < materials.size()) return materials[static_cast<std::size_t>(index)];
+    if (index >= 0 && static_cast<std::size_t>(index) < materials.size())
+        return materials[static_cast<std::size_t>(index)];
     if (!defaultMaterial) {
         defaultMaterial = std::make_shared<Material>("Default", GltfMaterialReader::kShader);
         defaultMaterial->SetColor("_Color", glm::vec4(1.0f));

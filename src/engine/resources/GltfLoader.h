@@ -32,7 +32,8 @@ public:
     static constexpr std::array<std::string_view, 2> kExtensions{".glb", ".gltf"};
 
     // nullptr after logging the file and the reason when it does not load.
-    static std::shared_ptr<GameObject> Load(Host& host, const std::filesystem::path& file, std::string_view name);
+    static std::shared_ptr<GameObject> Load(Host& host, const std::filesystem::path& file,
+                                            std::string_view name);
 
 private:
     GltfLoader(Host& host, const tinygltf::Model& model, std::string file, std::string context);
@@ -48,7 +49,7 @@ private:
     Host& host;
     const tinygltf::Model& model;
     std::string file;
-    std::string context;  // "Model NAME: FILE", the start of every message
+    std::string context;               // "Model NAME: FILE", the start of every message
     std::vector<GameObject*> objects;  // by node index
     std::vector<std::string> paths;    // by node index, from the root
     std::vector<std::shared_ptr<Material>> materials;

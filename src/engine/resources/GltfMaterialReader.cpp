@@ -1,7 +1,8 @@
 #include "engine/resources/GltfMaterialReader.h"
 
-#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -56,7 +57,8 @@ std::shared_ptr<Material> GltfMaterialReader::Read(std::size_t index) {
     for (std::size_t c = 0; c < 4 && c < pbr.baseColorFactor.size(); ++c)
         colour[static_cast<glm::length_t>(c)] = static_cast<float>(pbr.baseColorFactor[c]);
     material->SetColor("_Color", colour);
-    if (auto texture = TextureOf(pbr.baseColorTexture.index)) material->SetTexture("_Diffuse", std::move(texture));
+    if (auto texture = TextureOf(pbr.baseColorTexture.index))
+        material->SetTexture("_Diffuse", std::move(texture));
     if (source.alphaMode == "MASK") material->SetFloat("_Cutoff", static_cast<float>(source.alphaCutoff));
 
     const auto extras = nlohmann::json::parse(source.extras_json_string, nullptr, false);
@@ -103,7 +105,8 @@ std::shared_ptr<Texture> GltfMaterialReader::Decode(int imageIndex, int samplerI
     }
     auto texture = std::make_shared<Texture>(name, image.width, image.height, std::move(rgba));
     if (samplerIndex >= 0 && static_cast<std::size_t>(samplerIndex) < model.samplers.size())
-        texture->repeat = model.samplers[static_cast<std::size_t>(samplerIndex)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+        texture->repeat = model.samplers[static_cast<std::size_t>(samplerIndex)].wrapS !=
+                          TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
     return texture;
 }
 

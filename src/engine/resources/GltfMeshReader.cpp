@@ -1,10 +1,10 @@
 #include "engine/resources/GltfMeshReader.h"
 
-#include <stdexcept>
-#include <string>
+#include <tiny_gltf.h>
 
 #include <nlohmann/json.hpp>
-#include <tiny_gltf.h>
+#include <stdexcept>
+#include <string>
 
 #include "engine/render/Mesh.h"
 #include "engine/resources/GltfAccessor.h"
@@ -27,12 +27,14 @@ void AppendVectors(std::vector<V>& out, const tinygltf::Model& model, int access
     }
     const GltfAccessor read(model, accessor);
     if (read.Count() != vertices || read.Components() < V::length())
-        throw std::runtime_error("accessor " + std::to_string(accessor) + " does not match the vertex count or type");
+        throw std::runtime_error("accessor " + std::to_string(accessor) +
+                                 " does not match the vertex count or type");
     const auto values = read.Floats();
     const auto width = static_cast<std::size_t>(read.Components());
     for (std::size_t i = 0; i < vertices; ++i) {
         V v(0);
-        for (glm::length_t c = 0; c < V::length(); ++c) v[c] = values[i * width + static_cast<std::size_t>(c)];
+        for (glm::length_t c = 0; c < V::length(); ++c)
+            v[c] = values[i * width + static_cast<std::size_t>(c)];
         out.push_back(v);
     }
 }
@@ -84,10 +86,12 @@ void GltfMeshReader::AppendPrimitive(const tinygltf::Primitive& primitive) {
     if (joints >= 0 && weights >= 0) {
         const GltfAccessor read(model, joints);
         if (read.Count() != vertices || read.Components() != 4)
-            throw std::runtime_error("accessor " + std::to_string(joints) + " does not hold four joints a vertex");
+            throw std::runtime_error("accessor " + std::to_string(joints) +
+                                     " does not hold four joints a vertex");
         const auto values = read.UInts();
         for (std::size_t i = 0; i < vertices; ++i)
-            mesh.boneIndices.emplace_back(values[i * 4], values[i * 4 + 1], values[i * 4 + 2], values[i * 4 + 3]);
+            mesh.boneIndices.emplace_back(values[i * 4], values[i * 4 + 1], values[i * 4 + 2],
+                                          values[i * 4 + 3]);
     } else {
         mesh.boneIndices.resize(mesh.boneIndices.size() + vertices, glm::uvec4(0));
     }
@@ -144,7 +148,8 @@ void GltfMeshReader::NameBlendShapes() {
     const auto extras = nlohmann::json::parse(source.extras_json_string, nullptr, false);
     const auto names = extras.is_object() ? extras.find("targetNames") : extras.end();
     for (std::size_t t = 0; t < shapes.size(); ++t) {
-        const bool named = names != extras.end() && names->is_array() && t < names->size() && (*names)[t].is_string();
+        const bool named =
+            names != extras.end() && names->is_array() && t < names->size() && (*names)[t].is_string();
         shapes[t].name = named ? (*names)[t].get<std::string>() : "Shape" + std::to_string(t);
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/runtime/Host.h"
 
 #include "engine/runtime/Logger.h"
-#include "platform/log/PlatformLog.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
+#include "platform/log/PlatformLog.h"
 
 namespace engine {
 Host::Host(ResourceStore& store, Clock& frameClock)
@@ -45,7 +45,8 @@ std::unique_ptr<GameObject> Host::CopyTree(const GameObject& original, CloneMap&
     for (const auto& component : original.components) {
         auto clone = component->Clone();
         if (!clone) {
-            Logger::LogWarning("Instantiate: a component of " + original.Name() + " cannot be copied and is left out");
+            Logger::LogWarning("Instantiate: a component of " + original.Name() +
+                               " cannot be copied and is left out");
             continue;
         }
         map.Add(component.get(), clone.get());

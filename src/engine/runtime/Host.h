@@ -3,17 +3,16 @@
 //
 // A frame: apply input, lay out the UI and hand the touches that go down on
 // it to the event system, feed the gesture recognizers the others, drain the
-// main-thread queue, Start and Update the components, resume routines waiting for a frame or for time, LateUpdate,
-// advance scene loads, draw, resume end-of-frame routines, destroy what was
-// marked, wait out the frame-rate cap.
+// main-thread queue, Start and Update the components, resume routines waiting for a frame or for time,
+// LateUpdate, advance scene loads, draw, resume end-of-frame routines, destroy what was marked, wait out the
+// frame-rate cap.
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Clock.h"

@@ -73,9 +73,12 @@ void RoutineScheduler::ResumeFrame(std::uint64_t frame, double time) {
     ResumeWhere(
         [&](const Entry& e) {
             switch (e.routine.Waiting()) {
-                case WaitKind::NextFrame: return e.frame < frame;
-                case WaitKind::Seconds: return e.frame < frame && time + kTimeTolerance >= e.resumeAt;
-                default: return false;
+                case WaitKind::NextFrame:
+                    return e.frame < frame;
+                case WaitKind::Seconds:
+                    return e.frame < frame && time + kTimeTolerance >= e.resumeAt;
+                default:
+                    return false;
             }
         },
         frame, time);

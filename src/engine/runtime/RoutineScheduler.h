@@ -30,7 +30,7 @@ private:
         Routine routine;
         Handle<Component> owner;
         bool owned = false;
-        bool finished = false;  // done or stopped; removed after the current pass
+        bool finished = false;    // done or stopped; removed after the current pass
         std::uint64_t frame = 0;  // frame in which the current wait began
         double resumeAt = 0.0;
     };

@@ -102,7 +102,8 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 std::unique_ptr<GameObject> GameObject::Detach() {
     assert((parent || scene) && "GameObject::Detach: a template root has no owner to leave");
     auto& siblings = parent ? parent->children : scene->roots;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
     assert(it != siblings.end() && "GameObject::Detach: object missing from its owner");
     auto self = std::move(*it);
     siblings.erase(it);

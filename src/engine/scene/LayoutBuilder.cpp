@@ -1,9 +1,8 @@
 #include "engine/scene/LayoutBuilder.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <glm/gtc/quaternion.hpp>
+#include <sstream>
 
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
@@ -15,7 +14,8 @@
 
 namespace engine {
 
-LayoutBuilder::LayoutBuilder(Host& owner, std::string sourceName) : host(owner), source(std::move(sourceName)) {}
+LayoutBuilder::LayoutBuilder(Host& owner, std::string sourceName)
+    : host(owner), source(std::move(sourceName)) {}
 
 ResourceStore& LayoutBuilder::Resources() { return host.Resources(); }
 
@@ -34,7 +34,8 @@ std::optional<std::string> LayoutBuilder::StringField(const nlohmann::json& node
     return std::nullopt;
 }
 
-void LayoutBuilder::Defer(std::string path, std::string where, std::function<std::string(GameObject*)> assign) {
+void LayoutBuilder::Defer(std::string path, std::string where,
+                          std::function<std::string(GameObject*)> assign) {
     pending.push_back({std::move(path), std::move(where), std::move(assign)});
 }
 
@@ -79,7 +80,8 @@ std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(Host& host, const std::s
     return root;
 }
 
-std::shared_ptr<const GameObject> LayoutBuilder::TemplateOf(const nlohmann::json& node, std::string_view where) {
+std::shared_ptr<const GameObject> LayoutBuilder::TemplateOf(const nlohmann::json& node,
+                                                            std::string_view where) {
     const auto name = StringField(node, "template", where).value_or("");
     if (name.empty()) return nullptr;
     auto original = host.Resources().LoadTemplate(name);
@@ -102,7 +104,8 @@ GameObject& LayoutBuilder::BuildChild(const nlohmann::json& node, GameObject& pa
 
 void LayoutBuilder::Fill(GameObject& object, const nlohmann::json& node) {
     if (node.is_object() && node.contains("template"))
-        Error(object.Name().empty() ? "(unnamed)" : object.Name(), "template: only child nodes and template files copy templates");
+        Error(object.Name().empty() ? "(unnamed)" : object.Name(),
+              "template: only child nodes and template files copy templates");
     FillFields(object, node);
 }
 
@@ -114,7 +117,8 @@ void LayoutBuilder::FillFields(GameObject& object, const nlohmann::json& node) {
     }
     try {
         auto& transform = object.GetTransform();
-        if (auto it = node.find("position"); it != node.end()) transform.SetLocalPosition(it->get<glm::vec3>());
+        if (auto it = node.find("position"); it != node.end())
+            transform.SetLocalPosition(it->get<glm::vec3>());
         if (auto it = node.find("rotation"); it != node.end())
             transform.SetLocalRotation(glm::quat(glm::radians(it->get<glm::vec3>())));
         if (auto it = node.find("scale"); it != node.end()) transform.SetLocalScale(it->get<glm::vec3>());
@@ -160,7 +164,9 @@ void LayoutBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
         GameObject* target = nullptr;
         for (auto* root : roots)
             if (root->Name() == rootName) {
-                target = slash == std::string::npos ? root : root->Find(std::string_view(ref.path).substr(slash + 1));
+                target = slash == std::string::npos
+                             ? root
+                             : root->Find(std::string_view(ref.path).substr(slash + 1));
                 break;
             }
         if (!target) {

@@ -9,12 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -46,7 +45,8 @@ public:
     void Error(std::string_view where, std::string_view message);
     // A string field of a node: empty when absent, nullopt after logging
     // when it holds something else.
-    std::optional<std::string> StringField(const nlohmann::json& node, std::string_view key, std::string_view where);
+    std::optional<std::string> StringField(const nlohmann::json& node, std::string_view key,
+                                           std::string_view where);
     void Defer(std::string path, std::string where, std::function<std::string(GameObject*)> assign);
     bool Failed() const { return failed; }
 

@@ -40,7 +40,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
 }
 
 std::optional<nlohmann::json> SceneManager::ReadLayout(std::string_view name, AsyncOperation* operation,
-                                                      std::string& error) const {
+                                                       std::string& error) const {
     const std::string resource = std::string(kFolder) + std::string(name);
     auto file = host.Resources().Locate(resource, {".json"});
     if (!file) {
@@ -106,8 +106,10 @@ void SceneManager::Update() {
         if (job->layout && !job->operation->allowSceneActivation) return;
         if (job->worker.joinable()) job->worker.join();
         jobs.erase(jobs.begin());
-        if (job->layout && Activate(job->name, *job->layout, job->mode)) job->operation->progress = 1.0f;
-        else job->operation->failed = true;
+        if (job->layout && Activate(job->name, *job->layout, job->mode))
+            job->operation->progress = 1.0f;
+        else
+            job->operation->failed = true;
         job->operation->done = true;
     }
 }

@@ -80,7 +80,8 @@ void EventSystem::Begin(const Touch& touch) {
 
 void EventSystem::Follow(Press& press, glm::vec2 position) {
     if (!press.moved && glm::length(position - press.start) > press.slop) press.moved = true;
-    if (press.moved && press.scroll && press.scroll->IsActiveAndEnabled()) press.scroll->Drag(position - press.last);
+    if (press.moved && press.scroll && press.scroll->IsActiveAndEnabled())
+        press.scroll->Drag(position - press.last);
     press.last = position;
 }
 
@@ -114,7 +115,8 @@ bool EventSystem::Inside(const GameObject& object, glm::vec2 point) {
 
 GameObject* EventSystem::Raycast(glm::vec2 point) const {
     auto canvases = host.FindComponents<Canvas>();
-    std::erase_if(canvases, [](const Canvas* canvas) { return !Canvas::InEnabledCanvas(canvas->GetGameObject()); });
+    std::erase_if(canvases,
+                  [](const Canvas* canvas) { return !Canvas::InEnabledCanvas(canvas->GetGameObject()); });
     std::ranges::stable_sort(canvases, {}, &Canvas::sortingOrder);
     GameObject* top = nullptr;
     for (const auto* canvas : canvases) {

@@ -6,9 +6,8 @@
 // frame after the layout pass.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/Handle.h"
 

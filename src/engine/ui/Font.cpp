@@ -27,7 +27,8 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::str
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
     if (!in) data.clear();
     if (!HasFontSignature(data)) {
-        Logger::LogError("Font " + std::string(name) + ": " + file.string() + " is not a TrueType or OpenType file");
+        Logger::LogError("Font " + std::string(name) + ": " + file.string() +
+                         " is not a TrueType or OpenType file");
         return nullptr;
     }
     return std::make_shared<Font>(std::string(name), std::move(data));

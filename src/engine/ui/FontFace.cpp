@@ -20,7 +20,9 @@ FontFace::~FontFace() {
     if (face) FT_Done_Face(face);
 }
 
-unsigned FontFace::GlyphIndex(char32_t character) const { return face ? FT_Get_Char_Index(face, character) : 0; }
+unsigned FontFace::GlyphIndex(char32_t character) const {
+    return face ? FT_Get_Char_Index(face, character) : 0;
+}
 
 FT_FaceRec_* FontFace::SizedTo(int pixelSize) {
     if (face && pixelSize != currentSize) {

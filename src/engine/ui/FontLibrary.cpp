@@ -1,8 +1,8 @@
 #include "engine/ui/FontLibrary.h"
 
-#include <algorithm>
-
 #include <ft2build.h>
+
+#include <algorithm>
 #include FT_FREETYPE_H
 
 #include "engine/resources/ResourceStore.h"
@@ -37,7 +37,8 @@ FontFace* FontLibrary::FaceFor(const std::shared_ptr<const Font>& font) {
 
 FontFace* FontLibrary::FallbackFace(std::size_t index) {
     if (!fallbacksLoaded) {
-        for (std::size_t i = 0; i < kFallbackFonts.size(); ++i) fallbacks[i] = resources.Load<Font>(kFallbackFonts[i]);
+        for (std::size_t i = 0; i < kFallbackFonts.size(); ++i)
+            fallbacks[i] = resources.Load<Font>(kFallbackFonts[i]);
         fallbacksLoaded = true;
     }
     return FaceFor(fallbacks[index]);
@@ -62,7 +63,8 @@ GlyphAtlas& FontLibrary::AtlasFor(FontFace& face, int pixelSize) {
 
 void FontLibrary::Purge() {
     ++frame;
-    std::erase_if(atlases, [this](const auto& entry) { return frame - entry.second.lastUse > kAtlasKeepFrames; });
+    std::erase_if(atlases,
+                  [this](const auto& entry) { return frame - entry.second.lastUse > kAtlasKeepFrames; });
 }
 
 }  // namespace engine

@@ -23,8 +23,8 @@ class ResourceStore;
 class FontLibrary {
 public:
     // The first is also the font of texts that name none.
-    static constexpr std::array<std::string_view, 3> kFallbackFonts{"font/NanumGothic", "font/migu-1p-regular",
-                                                                    "font/NotoSansSC-Labels"};
+    static constexpr std::array<std::string_view, 3> kFallbackFonts{
+        "font/NanumGothic", "font/migu-1p-regular", "font/NotoSansSC-Labels"};
     // An atlas nobody asked for in this many frames is dropped with its pages.
     static constexpr std::uint64_t kAtlasKeepFrames = 300;
 

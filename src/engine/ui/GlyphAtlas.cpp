@@ -29,7 +29,8 @@ GlyphAtlas::Entry& GlyphAtlas::Measured(unsigned glyphIndex) {
     auto [it, added] = entries.try_emplace(glyphIndex);
     if (!added) return it->second;
     FT_Face ft = face.SizedTo(pixelSize);
-    if (ft && FT_Load_Glyph(ft, glyphIndex, kLoadFlags) == 0) it->second.glyph.advance = Pixels(ft->glyph->advance.x);
+    if (ft && FT_Load_Glyph(ft, glyphIndex, kLoadFlags) == 0)
+        it->second.glyph.advance = Pixels(ft->glyph->advance.x);
     return it->second;
 }
 
@@ -47,7 +48,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Rasterised(unsigned glyphIndex) {
     if (entry.rasterised) return entry.glyph;
     entry.rasterised = true;
     FT_Face ft = face.SizedTo(pixelSize);
-    if (!ft || FT_Load_Glyph(ft, glyphIndex, kLoadFlags) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    if (!ft || FT_Load_Glyph(ft, glyphIndex, kLoadFlags) != 0 ||
+        FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return entry.glyph;
     const FT_Bitmap& bitmap = ft->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return entry.glyph;

@@ -3,11 +3,10 @@
 // 8-bit pages (a new page when the last one is full).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/GlyphPage.h"
 
@@ -18,11 +17,11 @@ class FontFace;
 class GlyphAtlas {
 public:
     struct Glyph {
-        float advance = 0.0f;        // pen advance, pixels
-        glm::ivec2 bearing{0};       // the bitmap's left and top edge from the pen on the baseline (y up)
-        glm::ivec2 size{0};          // bitmap pixels
+        float advance = 0.0f;   // pen advance, pixels
+        glm::ivec2 bearing{0};  // the bitmap's left and top edge from the pen on the baseline (y up)
+        glm::ivec2 size{0};     // bitmap pixels
         std::shared_ptr<GlyphPage> page;  // nothing to draw when null (a space)
-        glm::ivec2 pagePosition{0};  // the bitmap's top-left pixel on the page
+        glm::ivec2 pagePosition{0};       // the bitmap's top-left pixel on the page
     };
 
     GlyphAtlas(FontFace& face, int pixelSize);
@@ -38,7 +37,6 @@ public:
     float Kerning(unsigned left, unsigned right);
     // The glyph with its pixels on a page.
     const Glyph& Rasterised(unsigned glyphIndex);
-
 
 private:
     struct Entry {

@@ -3,17 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 class GlyphPage {
 public:
     static constexpr int kSize = 1024;
-    static constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never reads a neighbour
+    static constexpr int kPadding =
+        1;  // empty pixels around each glyph, so filtering never reads a neighbour
 
     GlyphPage() : pixels(static_cast<std::size_t>(kSize) * kSize, 0) {}
 

@@ -15,7 +15,8 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 int GridLayoutGroup::CellsFitting(int axis, float size) const {
     // The small extra keeps an exact fit from losing a cell to rounding.
-    const float cells = std::floor((size - PaddingAlong(axis) + spacing[axis] + 0.001f) / (cellSize[axis] + spacing[axis]));
+    const float cells =
+        std::floor((size - PaddingAlong(axis) + spacing[axis] + 0.001f) / (cellSize[axis] + spacing[axis]));
     return std::max(1, static_cast<int>(cells));
 }
 
@@ -32,8 +33,9 @@ LayoutSizes GridLayoutGroup::Sizes(int axis, float crossSize) const {
     const int count = static_cast<int>(LayoutChildren().size());
     if (axis == 0) {
         const int minColumns = constraintCount > 0 ? constraintCount : 1;
-        const int preferredColumns =
-            constraintCount > 0 ? constraintCount : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+        const int preferredColumns = constraintCount > 0
+                                         ? constraintCount
+                                         : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
         return {Span(0, minColumns), Span(0, preferredColumns), -1.0f};
     }
     const int rows = CeilDiv(count, constraintCount > 0 ? constraintCount : CellsFitting(0, crossSize));
@@ -55,8 +57,10 @@ void GridLayoutGroup::Arrange(glm::vec2 size) {
         int row = i / columns;
         if (corner % 2 == 1) column = columns - 1 - column;
         if (corner / 2 == 1) row = rows - 1 - row;
-        SetChildAlongAxis(*children[i], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(column), cellSize.x);
-        SetChildAlongAxis(*children[i], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(row), cellSize.y);
+        SetChildAlongAxis(*children[i], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(column),
+                          cellSize.x);
+        SetChildAlongAxis(*children[i], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(row),
+                          cellSize.y);
     }
 }
 

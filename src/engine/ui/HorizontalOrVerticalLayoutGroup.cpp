@@ -72,14 +72,18 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAlong(int axis, float size) {
             perFlexible = surplus / total.flexible;
     }
     const float towardsPreferred =
-        total.min == total.preferred ? 0.0f : std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+        total.min == total.preferred
+            ? 0.0f
+            : std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
     for (auto* child : LayoutChildren()) {
         const LayoutSizes sizes = ChildSizes(*child, axis);
-        const float childSize = sizes.min + (sizes.preferred - sizes.min) * towardsPreferred + sizes.flexible * perFlexible;
+        const float childSize =
+            sizes.min + (sizes.preferred - sizes.min) * towardsPreferred + sizes.flexible * perFlexible;
         if (control)
             SetChildAlongAxis(*child, axis, position, childSize);
         else
-            SetChildAlongAxis(*child, axis, position + (childSize - child->sizeDelta[axis]) * AlignmentAlong(axis),
+            SetChildAlongAxis(*child, axis,
+                              position + (childSize - child->sizeDelta[axis]) * AlignmentAlong(axis),
                               child->sizeDelta[axis]);
         position += childSize + spacing;
     }

@@ -12,7 +12,8 @@ namespace engine {
 void Image::SetSprite(std::shared_ptr<SpriteAtlas> spriteAtlas, std::string name) {
     atlas = std::move(spriteAtlas);
     spriteName = std::move(name);
-    if (atlas && !spriteName.empty() && !atlas->GetSprite(spriteName) && reportedMissing.insert(spriteName).second)
+    if (atlas && !spriteName.empty() && !atlas->GetSprite(spriteName) &&
+        reportedMissing.insert(spriteName).second)
         Logger::LogError("Sprite atlas " + atlas->Name() + " has no sprite " + spriteName);
 }
 

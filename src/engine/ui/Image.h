@@ -2,11 +2,10 @@
 // stretched over its rect or sliced (fixed borders, stretched middle).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <set>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
 

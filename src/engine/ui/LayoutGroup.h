@@ -5,9 +5,8 @@
 // whose layout element ignores the layout.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/LayoutSizes.h"

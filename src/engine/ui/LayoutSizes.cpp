@@ -27,7 +27,8 @@ LayoutSizes ImageSizes(const Image& image, int axis) {
     const Sprite* sprite = image.GetSprite();
     if (!sprite) return {0.0f, 0.0f, -1.0f};
     const int whole = axis == 0 ? sprite->width : sprite->height;
-    const int borders = axis == 0 ? sprite->borderLeft + sprite->borderRight : sprite->borderBottom + sprite->borderTop;
+    const int borders =
+        axis == 0 ? sprite->borderLeft + sprite->borderRight : sprite->borderBottom + sprite->borderTop;
     return {0.0f, static_cast<float>(image.type == Image::Type::Sliced ? borders : whole), -1.0f};
 }
 
@@ -37,7 +38,8 @@ LayoutSizes LayoutSizes::Of(const GameObject& object, int axis, float crossSize)
     LayoutSizes sizes;
     if (const auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled())
         Merge(sizes, group->Sizes(axis, crossSize));
-    if (const auto* image = object.GetComponent<Image>(); image && image->Enabled()) Merge(sizes, ImageSizes(*image, axis));
+    if (const auto* image = object.GetComponent<Image>(); image && image->Enabled())
+        Merge(sizes, ImageSizes(*image, axis));
     if (const auto* element = object.GetComponent<LayoutElement>(); element && element->Enabled()) {
         Override(sizes.min, axis == 0 ? element->minWidth : element->minHeight);
         Override(sizes.preferred, axis == 0 ? element->preferredWidth : element->preferredHeight);

@@ -1,14 +1,14 @@
 #include "engine/ui/SpriteAtlas.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/Logger.h"
 
 namespace engine {
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::FromFile(const std::filesystem::path& file, std::string_view atlasName) {
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromFile(const std::filesystem::path& file,
+                                                   std::string_view atlasName) {
     std::ifstream in(file);
     auto fail = [&](const std::string& why) {
         Logger::LogError("Sprite atlas " + std::string(atlasName) + ": " + why);

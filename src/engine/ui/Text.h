@@ -2,10 +2,9 @@
 // sits in its rect.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/TextAnchor.h"

@@ -18,7 +18,10 @@ constexpr float kSlack = 0.01f;  // pixels of rounding a measure may exceed a re
 char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(utf8[at++]);
     if (lead < 0x80) return lead;
-    const int trailing = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    const int trailing = lead >= 0xF0 && lead < 0xF5   ? 3
+                         : lead >= 0xE0                ? 2
+                         : lead >= 0xC2 && lead < 0xE0 ? 1
+                                                       : -1;
     if (trailing < 0 || at + static_cast<std::size_t>(trailing) > utf8.size()) return kReplacement;
     char32_t value = lead & (0x3F >> trailing);
     for (int i = 0; i < trailing; ++i) {
@@ -44,7 +47,8 @@ bool IsCjk(char32_t c) {
 // Closing marks and small kana stay with the character before them,
 // opening marks with the one after.
 bool MustNotStartLine(char32_t c) {
-    static constexpr std::u32string_view kMarks = U"、。，．・：；！？）」』】〉》〕ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!?,.:;)]}";
+    static constexpr std::u32string_view kMarks =
+        U"、。，．・：；！？）」』】〉》〕ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!?,.:;)]}";
     return kMarks.find(c) != std::u32string_view::npos;
 }
 bool MustNotEndLine(char32_t c) {
@@ -52,7 +56,9 @@ bool MustNotEndLine(char32_t c) {
     return kMarks.find(c) != std::u32string_view::npos;
 }
 
-int PixelSizeOf(int fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
+int PixelSizeOf(int fontSize, float scale) {
+    return std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+}
 
 }  // namespace
 
@@ -99,7 +105,9 @@ TextLayout::Measure TextLayout::MeasureAt(int pixelSize) {
         Item& item = items[i];
         GlyphAtlas& atlas = fonts.AtlasFor(*item.face, pixelSize);
         item.advance = item.character == U'\n' ? 0.0f : atlas.Advance(item.glyphIndex);
-        item.kerning = i > 0 && items[i - 1].face == item.face ? atlas.Kerning(items[i - 1].glyphIndex, item.glyphIndex) : 0.0f;
+        item.kerning = i > 0 && items[i - 1].face == item.face
+                           ? atlas.Kerning(items[i - 1].glyphIndex, item.glyphIndex)
+                           : 0.0f;
     }
     Measure measure;
     auto endLine = [&](std::size_t begin, std::size_t end) {
@@ -132,7 +140,8 @@ TextLayout::Measure TextLayout::MeasureAt(int pixelSize) {
     endLine(begin, items.size());
     const GlyphAtlas& primary = fonts.AtlasFor(*chain.front(), pixelSize);
     const float lineAdvance = primary.LineHeight() * text.lineSpacing;
-    measure.height = primary.Ascender() - primary.Descender() + lineAdvance * static_cast<float>(measure.lines.size() - 1);
+    measure.height =
+        primary.Ascender() - primary.Descender() + lineAdvance * static_cast<float>(measure.lines.size() - 1);
     return measure;
 }
 
@@ -161,7 +170,8 @@ int TextLayout::BestFitSize(int largest, int smallest) {
 
 float TextLayout::Width(std::size_t begin, std::size_t end) const {
     float width = 0.0f;
-    for (std::size_t i = begin; i < end; ++i) width += items[i].advance + (i > begin ? items[i].kerning : 0.0f);
+    for (std::size_t i = begin; i < end; ++i)
+        width += items[i].advance + (i > begin ? items[i].kerning : 0.0f);
     return width;
 }
 
@@ -191,8 +201,11 @@ void TextLayout::Place(const Measure& measure, int pixelSize, Result& result) {
     for (std::size_t n = 0; n < measure.lines.size(); ++n) {
         const Line& line = measure.lines[n];
         const std::size_t end = TrimmedEnd(line.begin, line.end);
-        const float left = column == 0 ? rect.min.x : column == 1 ? rect.Center().x - line.width * 0.5f : rect.max.x - line.width;
-        const float baseline = std::round(blockTop - primary.Ascender() - lineAdvance * static_cast<float>(n));
+        const float left = column == 0   ? rect.min.x
+                           : column == 1 ? rect.Center().x - line.width * 0.5f
+                                         : rect.max.x - line.width;
+        const float baseline =
+            std::round(blockTop - primary.Ascender() - lineAdvance * static_cast<float>(n));
         float pen = std::round(left);
         for (std::size_t i = line.begin; i < end; ++i) {
             const Item& item = items[i];
@@ -207,11 +220,15 @@ void TextLayout::Place(const Measure& measure, int pixelSize, Result& result) {
                 result.glyphs.push_back({{min, min + size},
                                          glm::vec2(onPage.x, onPage.y + size.y) / kPage,
                                          glm::vec2(onPage.x + size.x, onPage.y) / kPage,
-                                         &glyph, item.face, item.glyphIndex, item.character});
+                                         &glyph,
+                                         item.face,
+                                         item.glyphIndex,
+                                         item.character});
             }
             pen += item.advance;
         }
-        const std::size_t firstByte = line.begin < items.size() ? items[line.begin].begin : text.GetText().size();
+        const std::size_t firstByte =
+            line.begin < items.size() ? items[line.begin].begin : text.GetText().size();
         const std::size_t lastByte = end > line.begin ? items[end - 1].end : firstByte;
         result.lines.push_back({firstByte, lastByte, line.width});
     }

@@ -6,10 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextAnchor.h"
@@ -27,7 +26,7 @@ public:
     static constexpr int kBestFitMinSize = 10;
 
     struct Glyph {
-        UiRect rect;  // screen pixels
+        UiRect rect;            // screen pixels
         glm::vec2 uvMin{0.0f};  // at rect.min, on the glyph's page
         glm::vec2 uvMax{0.0f};  // at rect.max
         const GlyphAtlas::Glyph* source = nullptr;
@@ -44,7 +43,7 @@ public:
         std::vector<Line> lines;
         int pixelSize = 0;
         float height = 0.0f;  // of the block of lines, pixels
-        bool fits = true;  // every line inside the rect's width and the block inside its height
+        bool fits = true;     // every line inside the rect's width and the block inside its height
     };
 
     // fontSize x scale is the pixel size.

@@ -35,7 +35,8 @@ int ArgumentInt(const UiArgument& argument) {
 }
 
 bool ArgumentBool(const UiArgument& argument) {
-    if (const auto* text = std::get_if<std::string>(&argument)) return *text == "true" || ArgumentInt(argument) != 0;
+    if (const auto* text = std::get_if<std::string>(&argument))
+        return *text == "true" || ArgumentInt(argument) != 0;
     if (const auto* value = std::get_if<float>(&argument)) return *value != 0.0f;
     return ArgumentInt(argument) != 0;
 }

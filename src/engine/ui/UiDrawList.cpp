@@ -33,7 +33,8 @@ UiRect FitAspect(const UiRect& rect, const Sprite& sprite) {
     if (sprite.width <= 0 || sprite.height <= 0) return rect;
     const float aspect = static_cast<float>(sprite.width) / static_cast<float>(sprite.height);
     const glm::vec2 size = rect.Size();
-    const glm::vec2 fitted = size.x > size.y * aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+    const glm::vec2 fitted =
+        size.x > size.y * aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
     const glm::vec2 min = rect.Center() - fitted * 0.5f;
     return {min, min + fitted};
 }
@@ -57,7 +58,8 @@ void UiDrawList::Build(Host& host, FontLibrary& library) {
 void UiDrawList::AddTree(const GameObject& object, const UiRect& parentRect, UiRect clip, float scale) {
     const auto* transform = object.GetComponent<RectTransform>();
     const UiRect rect = transform ? transform->ScreenRect() : parentRect;
-    if (const auto* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled()) clip = clip.Intersect(rect);
+    if (const auto* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled())
+        clip = clip.Intersect(rect);
     if (clip.Empty()) return;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
@@ -109,8 +111,10 @@ void UiDrawList::AddSliced(const UiQuad& whole, glm::vec4 borders, glm::vec4 uvB
     const glm::vec2 hi = whole.rect.max;
     const float xs[] = {lo.x, lo.x + borders.x, hi.x - borders.z, hi.x};
     const float ys[] = {lo.y, lo.y + borders.y, hi.y - borders.w, hi.y};
-    const float us[] = {whole.uvMin.x, whole.uvMin.x + uvBorders.x, whole.uvMax.x - uvBorders.z, whole.uvMax.x};
-    const float vs[] = {whole.uvMin.y, whole.uvMin.y + uvBorders.y, whole.uvMax.y - uvBorders.w, whole.uvMax.y};
+    const float us[] = {whole.uvMin.x, whole.uvMin.x + uvBorders.x, whole.uvMax.x - uvBorders.z,
+                        whole.uvMax.x};
+    const float vs[] = {whole.uvMin.y, whole.uvMin.y + uvBorders.y, whole.uvMax.y - uvBorders.w,
+                        whole.uvMax.y};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             Add({{{xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}},
@@ -129,7 +133,8 @@ void UiDrawList::AddText(const Text& text, const UiRect& rect, const UiRect& cli
 void UiDrawList::Add(const UiQuad& quad, const std::shared_ptr<Texture>& image,
                      const std::shared_ptr<GlyphPage>& glyphs, const UiRect& clip) {
     if (quad.rect.Empty() || quad.rect.Intersect(clip).Empty()) return;
-    if (batches.empty() || batches.back().image != image || batches.back().glyphs != glyphs || batches.back().clip != clip)
+    if (batches.empty() || batches.back().image != image || batches.back().glyphs != glyphs ||
+        batches.back().clip != clip)
         batches.push_back({image, glyphs, clip, quads.size(), 0});
     quads.push_back(quad);
     ++batches.back().count;

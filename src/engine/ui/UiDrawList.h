@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/UiRect.h"
 
@@ -52,12 +51,12 @@ public:
 private:
     void AddTree(const GameObject& object, const UiRect& parentRect, UiRect clip, float scale);
     void AddImage(const Image& image, const UiRect& rect, const UiRect& clip, float scale);
-    void AddSliced(const UiQuad& whole, glm::vec4 borders, glm::vec4 uvBorders, const std::shared_ptr<Texture>& texture,
-                   const UiRect& clip);
+    void AddSliced(const UiQuad& whole, glm::vec4 borders, glm::vec4 uvBorders,
+                   const std::shared_ptr<Texture>& texture, const UiRect& clip);
     void AddText(const Text& text, const UiRect& rect, const UiRect& clip, float scale);
     // Drops quads that are empty or wholly outside the clip.
-    void Add(const UiQuad& quad, const std::shared_ptr<Texture>& image, const std::shared_ptr<GlyphPage>& glyphs,
-             const UiRect& clip);
+    void Add(const UiQuad& quad, const std::shared_ptr<Texture>& image,
+             const std::shared_ptr<GlyphPage>& glyphs, const UiRect& clip);
 
     ResourceStore* resources = nullptr;
     FontLibrary* fonts = nullptr;

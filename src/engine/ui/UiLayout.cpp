@@ -47,7 +47,8 @@ void UiLayout::Place(GameObject& object, const UiRect& parent, const ToScreen& t
 }
 
 void UiLayout::PlaceChildren(GameObject& object, const UiRect& own, const ToScreen& toScreen) {
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange(own.Size());
+    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled())
+        group->Arrange(own.Size());
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Place(*object.Child(i), own, toScreen);
 }
 

@@ -15,7 +15,9 @@ struct UiRect {
         return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
     }
     // The overlap of both; empty (size <= 0) when they do not meet.
-    UiRect Intersect(const UiRect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
+    UiRect Intersect(const UiRect& other) const {
+        return {glm::max(min, other.min), glm::min(max, other.max)};
+    }
     bool Empty() const { return max.x <= min.x || max.y <= min.y; }
     bool operator==(const UiRect&) const = default;
 };

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 namespace platform {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/camera/CameraFixture.h"
@@ -141,19 +140,18 @@ TEST_P(PinchTest, EndsAtTheExpectedDistance) {
     ExpectNear(glm::normalize(CameraPosition() - TargetPosition()), {0.0f, 0.0f, 1.0f});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pinches, PinchTest,
-    ::testing::Values(
-        // m = 1.2 would move 0.4 closer; shortened to end on zoomMin.
-        PinchCase{"ShortenedAtZoomMin", 5.0f, 200, 210, 4.8f},
-        PinchCase{"Closer", 10.0f, 200, 210, 9.6f},
-        // m = 0.8 moves 0.4 away.
-        PinchCase{"Away", 10.0f, 200, 190, 10.4f},
-        PinchCase{"ShortenedAtZoomMax", 17.9f, 200, 190, 18.0f},
-        // Outside the range, the first step toward it jumps onto the limit.
-        PinchCase{"FromBeyondZoomMaxMovingAway", 20.0f, 200, 190, 18.0f},
-        PinchCase{"FromInsideZoomMinMovingCloser", 1.12f, 200, 210, 4.8f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pinches, PinchTest,
+                         ::testing::Values(
+                             // m = 1.2 would move 0.4 closer; shortened to end on zoomMin.
+                             PinchCase{"ShortenedAtZoomMin", 5.0f, 200, 210, 4.8f},
+                             PinchCase{"Closer", 10.0f, 200, 210, 9.6f},
+                             // m = 0.8 moves 0.4 away.
+                             PinchCase{"Away", 10.0f, 200, 190, 10.4f},
+                             PinchCase{"ShortenedAtZoomMax", 17.9f, 200, 190, 18.0f},
+                             // Outside the range, the first step toward it jumps onto the limit.
+                             PinchCase{"FromBeyondZoomMaxMovingAway", 20.0f, 200, 190, 18.0f},
+                             PinchCase{"FromInsideZoomMinMovingCloser", 1.12f, 200, 210, 4.8f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CameraFixture, APinchUpdateOutsideTheAcceptedMultipliersIsDroppedWhole) {
     control->SetCamera({0.0f, 0.0f, -10.0f}, 1.0f, true);

@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <glm/glm.hpp>
+#include <map>
 
 #include "app/camera/CameraControl.h"
 #include "engine/input/PanGestureRecognizer.h"

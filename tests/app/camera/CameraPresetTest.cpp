@@ -63,7 +63,8 @@ TEST_F(CameraPresetTest, HidingTheMenuSwitchesFramingAndKeepsTheOrbit) {
     EXPECT_TRUE(handler->isHideMainMenu);
     EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 40.0f);
     ExpectNear(TargetPosition(), {0.0f, 0.5f, 0.0f});
-    EXPECT_NEAR(glm::distance(CameraPosition(), TargetPosition()), glm::length(glm::vec3(0, 0.3f, 5.6f)), 1e-4f);
+    EXPECT_NEAR(glm::distance(CameraPosition(), TargetPosition()), glm::length(glm::vec3(0, 0.3f, 5.6f)),
+                1e-4f);
     EXPECT_LT(CameraPosition().x, -1.0f) << "still turned to the camera's left";
 
     handler->SetMenuHide(false);

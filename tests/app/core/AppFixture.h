@@ -3,12 +3,12 @@
 // tables and fonts (linked), and whatever else the test adds.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <thread>
 
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"

@@ -1,13 +1,12 @@
-#include "app/core/GameContext.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <gtest/gtest.h>
-
+#include "app/core/AppFixture.h"
+#include "app/core/GameContext.h"
 #include "app/core/ObjectPool.h"
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
-#include "app/core/AppFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -23,8 +22,9 @@ using vestiqora::StyleDB;
 
 int CountLines(const LogCapture& capture, std::string_view text) {
     const auto lines = capture.Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const auto& line) { return line.text.find(text) != std::string::npos; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.text.find(text) != std::string::npos;
+    }));
 }
 
 TEST_F(AppFixture, StartEntersTheTitleThroughTheStateMachine) {
@@ -145,8 +145,8 @@ TEST_F(AppFixture, ShowPlayUIGroupsSwitchTheirControlsTogether) {
     auto* context = Context();
     const std::vector<GameContext::Ref*> play{&context->leftLine, &context->rightLine, &context->basePanel,
                                               &context->buttonPhotoMode, &context->SystemButton};
-    const std::vector<GameContext::Ref*> camera{&context->buttonPallete, &context->buttonReset,
-                                                &context->buttonShop, &context->buttonAdShop,
+    const std::vector<GameContext::Ref*> camera{&context->buttonPallete,  &context->buttonReset,
+                                                &context->buttonShop,     &context->buttonAdShop,
                                                 &context->buttonSaveLoad, &context->buttonPhotoMode};
     context->ShowPlayUI(false);
     for (auto* ref : play) EXPECT_FALSE((*ref)->ActiveSelf()) << (*ref)->Name();

@@ -1,8 +1,7 @@
-#include "app/core/ObjectPool.h"
-
 #include <gtest/gtest.h>
 
 #include "app/core/AppFixture.h"
+#include "app/core/ObjectPool.h"
 #include "app/styledb/StyleDB.h"
 
 namespace {

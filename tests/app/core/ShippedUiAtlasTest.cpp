@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/styledb/CategoryDB.h"
 #include "app/styledb/StyleDB.h"
@@ -68,7 +67,8 @@ TEST_F(ShippedUiAtlas, SpritesLieApartInsideTheTextureWithBordersThatFit) {
     ASSERT_NE(texture, nullptr);
     std::vector<const engine::Sprite*> sprites;
     const auto description = ReadJson(VQ_CONTENT_DIR "/UI/uiAtlas.json");
-    for (const auto& [name, rect] : description.at("sprites").items()) sprites.push_back(atlas->GetSprite(name));
+    for (const auto& [name, rect] : description.at("sprites").items())
+        sprites.push_back(atlas->GetSprite(name));
     ASSERT_EQ(sprites.size(), atlas->Count());
 
     for (const auto* s : sprites) {

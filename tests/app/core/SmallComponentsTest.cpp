@@ -5,8 +5,8 @@
 #include "app/core/AppFixture.h"
 #include "app/core/ButtonGroupImage.h"
 #include "app/model/ModelHandler.h"
-#include "engine/anim/LookAtSolver.h"
 #include "app/styledb/StringSetHelper.h"
+#include "engine/anim/LookAtSolver.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,7 +31,9 @@ TEST_F(AppFixture, ButtonGroupImageMarksOnlyThePressedButton) {
     ASSERT_TRUE(host->Scenes().LoadScene("Group", engine::LoadSceneMode::Additive));
     auto* bar = host->Find("Bar");
     auto& group = *bar->GetComponent<vestiqora::ButtonGroupImage>();
-    auto sprite = [&](const char* name) { return bar->Find(name)->GetComponent<engine::Image>()->SpriteName(); };
+    auto sprite = [&](const char* name) {
+        return bar->Find(name)->GetComponent<engine::Image>()->SpriteName();
+    };
 
     group.OnButtonClicked("B");
     EXPECT_EQ(sprite("A"), "OffA");
@@ -57,7 +59,8 @@ TEST_F(AppFixture, StringSetHelperLocalisesItsLabelWheneverEnabled) {
     label->SetActive(false);
     vestiqora::StyleDB::SetStringDBMode(0);
     label->SetActive(true);
-    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), vestiqora::StyleDB::GetStringSet(45)->string_ko);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(),
+              vestiqora::StyleDB::GetStringSet(45)->string_ko);
 }
 
 // The shipped first scene supplies every reference the context holds.

@@ -1,11 +1,10 @@
-#include "app/core/StateManager.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/core/StateManager.h"
 #include "engine/runtime/Logger.h"
 
 namespace {

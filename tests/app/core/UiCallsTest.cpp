@@ -17,11 +17,13 @@ using testsupport::AppFixture;
 
 std::string Call(const std::string& target, const std::string& component, const std::string& method,
                  const std::string& argument = "") {
-    return R"({"target": ")" + target + R"(", "component": ")" + component + R"(", "method": ")" + method + "\"" +
-           (argument.empty() ? "" : R"(, "argument": ")" + argument + "\"") + "}";
+    return R"({"target": ")" + target + R"(", "component": ")" + component + R"(", "method": ")" + method +
+           "\"" + (argument.empty() ? "" : R"(, "argument": ")" + argument + "\"") + "}";
 }
 
-std::string ButtonCalling(const std::string& call) { return R"({"type": "Button", "onClick": [)" + call + "]}"; }
+std::string ButtonCalling(const std::string& call) {
+    return R"({"type": "Button", "onClick": [)" + call + "]}";
+}
 
 class UiCallsTest : public AppFixture {
 protected:
@@ -30,27 +32,34 @@ protected:
                       R"({"texture": "UI/atlas", "sprites": {"P1": [0, 0, 4, 4], "P2": [0, 0, 4, 4],
                                                              "D1": [0, 0, 4, 4], "D2": [0, 0, 4, 4]}})");
         const std::string tabs = "GameContext/Canvas/Tabs";
-        content.Write("Scenes/MainScene.json", R"({"objects": [{"name": "GameContext",
+        content.Write(
+            "Scenes/MainScene.json",
+            R"({"objects": [{"name": "GameContext",
           "components": [{"type": "GameContext", "labelPresetNumber": "GameContext/Canvas/Preset/Label"}],
           "children": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "NoSuchButton", "components": [{"type": "Button"}]},
             {"name": "Message", "components": [)" +
-            ButtonCalling(Call("GameContext", "GameContext", "HandleUIMessage", "Custom")) + R"(]},
+                ButtonCalling(Call("GameContext", "GameContext", "HandleUIMessage", "Custom")) + R"(]},
             {"name": "Preset", "components": [)" +
-            ButtonCalling(Call("GameContext", "GameContext", "PresetCameraButtonClicked")) + R"(],
+                ButtonCalling(Call("GameContext", "GameContext", "PresetCameraButtonClicked")) + R"(],
              "children": [{"name": "Label", "components": [{"type": "Text", "text": "-"}]}]},
             {"name": "Panel", "components": [{"type": "ButtonToggleController"}], "children": [
                {"name": "Close", "components": [)" +
-            ButtonCalling(Call("GameContext/Canvas/Panel", "ButtonToggleController", "HideThis")) + R"(]}]},
+                ButtonCalling(Call("GameContext/Canvas/Panel", "ButtonToggleController", "HideThis")) +
+                R"(]}]},
             {"name": "Tabs", "components": [{"type": "ButtonGroupImage", "uiAtlas": "UI/atlas",
-               "buttons": [")" + tabs + R"(/T1", ")" + tabs + R"(/T2"],
+               "buttons": [")" +
+                tabs + R"(/T1", ")" + tabs + R"(/T2"],
                "pressedSpriteNames": ["P1", "P2"], "deselectedSpriteNames": ["D1", "D2"]}],
              "children": [
                {"name": "T1", "components": [{"type": "Image", "atlas": "UI/atlas", "sprite": "D1"},
-                  )" + ButtonCalling(Call(tabs, "ButtonGroupImage", "OnButtonClicked", "T2")) + R"(]},
+                  )" +
+                ButtonCalling(Call(tabs, "ButtonGroupImage", "OnButtonClicked", "T2")) + R"(]},
                {"name": "T2", "components": [{"type": "Image", "atlas": "UI/atlas", "sprite": "D2"}]}]}]}]}]})");
     }
-    void Click(const std::string& path) { ContextObject().Find(path)->GetComponent<engine::Button>()->Click(); }
+    void Click(const std::string& path) {
+        ContextObject().Find(path)->GetComponent<engine::Button>()->Click();
+    }
 };
 
 TEST_F(UiCallsTest, PlainButtonsAndCallsReachTheContextsMessageHandler) {
@@ -60,7 +69,8 @@ TEST_F(UiCallsTest, PlainButtonsAndCallsReachTheContextsMessageHandler) {
     EXPECT_TRUE(log.Contains("Handle Message : NoSuchButton"));
     Click("Canvas/Message");
     EXPECT_TRUE(log.Contains("Handle Message : Custom"));
-    EXPECT_FALSE(log.Contains("Handle Message : Message")) << "a button with calls sends no message of its own";
+    EXPECT_FALSE(log.Contains("Handle Message : Message"))
+        << "a button with calls sends no message of its own";
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 

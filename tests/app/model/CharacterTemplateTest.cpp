@@ -35,9 +35,10 @@ TEST(ShippedCharacter, TemplateSuppliesEveryModelReference) {
 
     auto* handler = model->GetComponent<vestiqora::ModelHandler>();
     ASSERT_NE(handler, nullptr);
-    for (const auto* ref : {&handler->baseBody, &handler->upperBody, &handler->lowerBody, &handler->hairTarget,
-                            &handler->shoeTarget, &handler->leftHand, &handler->rightHand, &handler->baseHead,
-                            &handler->eye, &handler->eyeBrow, &handler->eyeLid, &handler->basePupil})
+    for (const auto* ref :
+         {&handler->baseBody, &handler->upperBody, &handler->lowerBody, &handler->hairTarget,
+          &handler->shoeTarget, &handler->leftHand, &handler->rightHand, &handler->baseHead, &handler->eye,
+          &handler->eyeBrow, &handler->eyeLid, &handler->basePupil})
         EXPECT_TRUE(*ref);
     EXPECT_TRUE(handler->baseLowerUnderwear);
     EXPECT_TRUE(handler->baseLowerUnderwearNaked);

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "app/model/PhysicalBone.h"
-#include "engine/scene/Transform.h"
 #include "app/model/PhysicalBoneFixture.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -124,8 +124,9 @@ TEST_F(PhysicalBoneChainTest, FrozenBoneKeepsItsAnimatedPoseAndLimitsHoldUnderSt
         glm::vec3 hinge;
         float maxAngleSeen;  // degrees the first bone may turn from straight down
     };
-    for (const Case c : {Case{"free", false, false, {}, 180.0f}, Case{"frozen", true, false, {}, 0.01f},
-                         Case{"cone", false, true, {}, 30.0f}, Case{"hinge", false, true, {1, 0, 0}, 30.0f}}) {
+    for (const Case c :
+         {Case{"free", false, false, {}, 180.0f}, Case{"frozen", true, false, {}, 0.01f},
+          Case{"cone", false, true, {}, 30.0f}, Case{"hinge", false, true, {1, 0, 0}, 30.0f}}) {
         SCOPED_TRACE(c.name);
         SetFrameRate(30);
         Rig rig = MakeRig("Hair", 2, {0, -1, 0});
@@ -135,8 +136,10 @@ TEST_F(PhysicalBoneChainTest, FrozenBoneKeepsItsAnimatedPoseAndLimitsHoldUnderSt
         if (c.freeze) rig.chain->boneAttributes["Bone1"].freezed = true;
         rig.manager->force = {200.0f, 0.0f, 200.0f};
         RunSeconds(2.0);
-        const glm::vec3 dir = glm::normalize(rig.bones[1]->GetTransform().Position() - rig.bones[0]->GetTransform().Position());
-        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(dir, glm::vec3(0, -1, 0)), -1.0f, 1.0f)));
+        const glm::vec3 dir =
+            glm::normalize(rig.bones[1]->GetTransform().Position() - rig.bones[0]->GetTransform().Position());
+        const float angle =
+            glm::degrees(std::acos(std::clamp(glm::dot(dir, glm::vec3(0, -1, 0)), -1.0f, 1.0f)));
         EXPECT_LE(angle, c.maxAngleSeen + 0.05f);
         if (!c.freeze) {
             EXPECT_GT(angle, 29.0f);  // the force really pushed it

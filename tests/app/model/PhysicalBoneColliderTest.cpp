@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "app/model/PhysicalBoneCollider.h"
-#include "engine/scene/Transform.h"
 #include "app/model/PhysicalBoneFixture.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(PhysicalBoneColliderTest, HangingChainStaysOutOfSphereCapsuleAndBox) {
         const char* name;
         Shape shape;
     };
-    for (const Case c : {Case{"sphere", Shape::Sphere}, Case{"capsule", Shape::Capsule}, Case{"box", Shape::Box}}) {
+    for (const Case c :
+         {Case{"sphere", Shape::Sphere}, Case{"capsule", Shape::Capsule}, Case{"box", Shape::Box}}) {
         SCOPED_TRACE(c.name);
         SetFrameRate(30);
         modeltest::Rig rig = MakeRig("Hair", 5, {0, -1, 0});

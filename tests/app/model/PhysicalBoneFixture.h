@@ -5,10 +5,9 @@
 
 #include <cmath>
 #include <deque>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/model/PhysicalBone.h"
 #include "app/model/PhysicalBoneCollider.h"
@@ -20,7 +19,8 @@ namespace modeltest {
 // Random draws that the test chooses, then a fixed value.
 class ScriptedRandom {
 public:
-    explicit ScriptedRandom(std::deque<float> values, float after = 0.0f) : values(std::move(values)), after(after) {}
+    explicit ScriptedRandom(std::deque<float> values, float after = 0.0f)
+        : values(std::move(values)), after(after) {}
     float operator()() {
         if (values.empty()) return after;
         const float v = values.front();
@@ -76,7 +76,8 @@ protected:
         return rig;
     }
 
-    vestiqora::PhysicalBoneCollider& AddCollider(const std::string& name, vestiqora::PhysicalBoneCollider::Shape shape,
+    vestiqora::PhysicalBoneCollider& AddCollider(const std::string& name,
+                                                 vestiqora::PhysicalBoneCollider::Shape shape,
                                                  const glm::vec3& position) {
         auto& object = host.CreateObject(name);
         object.GetTransform().SetPosition(position);

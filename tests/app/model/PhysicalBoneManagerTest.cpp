@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/model/PhysicalBoneFixture.h"
 #include "app/model/PhysicalBoneManager.h"
 #include "app/model/PhysicalBoneWindZone.h"
 #include "engine/scene/LayoutBuilder.h"
 #include "engine/scene/SceneManager.h"
-#include "app/model/PhysicalBoneFixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using vestiqora::PhysicalBoneWindZone;
 class RecordingBone : public PhysicalBone {
 public:
     struct Call {
-        bool full;             // DoUpdate rather than DoSimpleUpdate
+        bool full;  // DoUpdate rather than DoSimpleUpdate
         float stepsOrFraction;
         glm::vec3 force;
         std::size_t colliders;
@@ -90,7 +90,8 @@ TEST_F(PhysicalBoneManagerTest, AtOneHundredTwentyFramesEveryOtherFrameOnlyShows
     bone->calls.clear();
     host.RunFrames(6);
     ASSERT_EQ(bone->calls.size(), 6u);
-    for (std::size_t i = 1; i < bone->calls.size(); ++i) EXPECT_NE(bone->calls[i].full, bone->calls[i - 1].full);
+    for (std::size_t i = 1; i < bone->calls.size(); ++i)
+        EXPECT_NE(bone->calls[i].full, bone->calls[i - 1].full);
 }
 
 TEST_F(PhysicalBoneManagerTest, ALongStallRunsABoundedNumberOfSteps) {
@@ -171,8 +172,8 @@ TEST_F(PhysicalBoneManagerTest, WindOfEveryActiveZoneIsAddedScaledUnlessWindIsOf
         zone.SetRandomSource([] { return 0.0f; });
         return zone;
     };
-    makeZone("Ahead", 0.0f);       // blows along +z
-    makeZone("Right", 90.0f);      // along +x
+    makeZone("Ahead", 0.0f);   // blows along +z
+    makeZone("Right", 90.0f);  // along +x
     auto& off = makeZone("Off", 180.0f);
     off.SetEnabled(false);
     manager->windZoneScale = 0.5f;
@@ -301,7 +302,8 @@ TEST_F(PhysicalBoneLayoutTest, LayoutPlacesManagerChainAndCollidersAndCopiesKeep
     auto* copyManager = copy->GetComponent<PhysicalBoneManager>();
     auto* copyRibbon = copy->Find("Ribbon")->GetComponent<PhysicalBone>();
     EXPECT_EQ(copyManager->boneRoots[0].Get(), copyRibbon);
-    EXPECT_EQ(copyManager->globalColliders[0].Get(), copy->Find("Brim")->GetComponent<PhysicalBoneCollider>());
+    EXPECT_EQ(copyManager->globalColliders[0].Get(),
+              copy->Find("Brim")->GetComponent<PhysicalBoneCollider>());
     EXPECT_EQ(copyRibbon->rootBone.Get(), copy->Find("Ribbon/R0"));
 }
 

@@ -1,11 +1,11 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "app/model/PhysicalBoneFixture.h"
 #include "app/model/PhysicalBoneWindZone.h"
 #include "engine/physics/WindSource.h"
 #include "engine/scene/Transform.h"
-#include "app/model/PhysicalBoneFixture.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ protected:
         return zone;
     }
     static float Strength(float r1, float r2, float main, float turbulence, float magnitude) {
-        return (r1 + 0.2f) * (r1 + 0.2f) * main * 20.0f + magnitude * turbulence * main * r2 * r2 * r2 * 20.0f;
+        return (r1 + 0.2f) * (r1 + 0.2f) * main * 20.0f +
+               magnitude * turbulence * main * r2 * r2 * r2 * 20.0f;
     }
 
     modeltest::ScriptedRandom random{{}};
@@ -38,8 +39,8 @@ TEST_F(PhysicalBoneWindZoneTest, StrengthIsPointEightWithBothRandomPartsAtZero) 
 TEST_F(PhysicalBoneWindZoneTest, SlowPartGlidesToItsTargetOverASecondThenDrawsANewOne) {
     // Start: rand1 = 0.8 x 0.5, rand2 = 0; later draws 0.25 (rand1), then 0.
     auto& zone = MakeZone(modeltest::ScriptedRandom({0.5f, 0.0f, 0.25f}, 0.0f));
-    zone.windPulseMagnitude = 0.0f;     // the fast part adds nothing
-    zone.windPulseFrequency = 0.001f;   // and draws nothing for 100 s
+    zone.windPulseMagnitude = 0.0f;    // the fast part adds nothing
+    zone.windPulseFrequency = 0.001f;  // and draws nothing for 100 s
     SetFrameRate(10);
     host.RunFrames(5);  // Start plus 0.5 s of timer: half-way from 0 to 0.4
     EXPECT_NEAR(zone.forceTimer1, 0.5f, 1e-5f);
@@ -112,16 +113,17 @@ TEST_F(PhysicalBoneWindZoneTest, DirectionalBlowsForwardEverywhereSphericalFalls
     const Case cases[] = {
         {0, {50.0f, 9.0f, 0.0f}, {-2.0f, 0.0f, 0.0f}},  // directional reaches anywhere
         {0, {1.0f, 0.0f, 0.0f}, {-2.0f, 0.0f, 0.0f}},
-        {1, {1.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},   // half the strength at half the radius
+        {1, {1.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},  // half the strength at half the radius
         {1, {1.0f, 0.0f, -15.0f}, {0.0f, 0.0f, -0.5f}},
-        {1, {1.0f, 0.0f, 20.5f}, {0.0f, 0.0f, 0.0f}},   // beyond the radius
-        {1, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},    // at the centre: no direction
+        {1, {1.0f, 0.0f, 20.5f}, {0.0f, 0.0f, 0.0f}},  // beyond the radius
+        {1, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},   // at the centre: no direction
     };
     for (const Case& c : cases) {
         zone.windMode = c.mode;
         target.GetTransform().SetPosition(c.at);
         const glm::vec3 wind = zone.getWindForce(target);
-        EXPECT_LT(glm::distance(wind, c.expected), 1e-5f) << c.mode << " " << c.at.x << "," << c.at.y << "," << c.at.z;
+        EXPECT_LT(glm::distance(wind, c.expected), 1e-5f)
+            << c.mode << " " << c.at.x << "," << c.at.y << "," << c.at.z;
     }
 }
 

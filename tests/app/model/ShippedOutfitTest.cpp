@@ -2,10 +2,10 @@
 // and then in a full outfit: nothing logs an error, the spring bones of the
 // ponytail move, and the pictures show the change. The pictures are kept in
 // the build folder (snapshots/) for a person to look at.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"
@@ -41,8 +41,9 @@ protected:
     // model's defaults for the positions left empty.
     ModelHandler& DressForFirstRun() {
         EXPECT_TRUE(host.Scenes().LoadScene("RoomScene"));
-        save = &host.CreateObject("Persistence").AddComponent<vestiqora::SaveData>(fakes.saveGames, fakes.preferences,
-                                                                                   fakes.reachability);
+        save =
+            &host.CreateObject("Persistence")
+                 .AddComponent<vestiqora::SaveData>(fakes.saveGames, fakes.preferences, fakes.reachability);
         save->LoadAccount();
         save->Load(vestiqora::SaveData::kSaveFileName);
         auto* model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));

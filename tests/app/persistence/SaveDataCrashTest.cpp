@@ -2,9 +2,8 @@
 // putting items on and earning coins through SaveData over the desktop
 // storage, and is killed at a different store step each time; the next run
 // must read an outfit and an account that some completed save left.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
@@ -25,7 +24,10 @@ using vestiqora::SaveData;
 
 struct AppRun {
     explicit AppRun(const std::filesystem::path& folder, platform::FileSaveGameSerializer::StepHook hook = {})
-        : saveGames(folder, std::move(hook)), preferences(folder), reachability(false), store(folder),
+        : saveGames(folder, std::move(hook)),
+          preferences(folder),
+          reachability(false),
+          store(folder),
           host(store, clock) {
         save = &host.CreateObject("GameContext").AddComponent<SaveData>(saveGames, preferences, reachability);
         save->LoadAccount();
@@ -75,7 +77,8 @@ TEST(SaveDataCrash, EveryKillLeavesTheOutfitAndAccountOfACompletedSave) {
         AppRun next(dir.Path());
         // Only the first-run default outfit may be reported; a damaged file never.
         for (const auto& error : log.Texts(engine::LogLevel::Error))
-            EXPECT_NE(error.rfind("make default save file", 0), std::string::npos) << "kill " << kill << ": " << error;
+            EXPECT_NE(error.rfind("make default save file", 0), std::string::npos)
+                << "kill " << kill << ": " << error;
         const int hair = next.Hair();
         const int coinHair = next.save->Coin() - 60;
         // Neither file goes back, and the coins are ones some round earned,

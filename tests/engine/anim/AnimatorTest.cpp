@@ -1,11 +1,11 @@
 // Animator: playing states from a time, evaluating without advancing,
 // looping and holding, layers, blend states and blend-shape weights.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/HostFixture.h"
 #include "engine/anim/AnimationClip.h"
@@ -22,8 +22,8 @@ using engine::GameObject;
 using Interpolation = AnimationChannel::Interpolation;
 using Property = AnimationChannel::Property;
 
-AnimationChannel Channel(std::string path, Property property, std::vector<float> times, std::vector<float> values,
-                         Interpolation interpolation = Interpolation::Linear) {
+AnimationChannel Channel(std::string path, Property property, std::vector<float> times,
+                         std::vector<float> values, Interpolation interpolation = Interpolation::Linear) {
     AnimationChannel channel;
     channel.path = std::move(path);
     channel.property = property;
@@ -91,15 +91,18 @@ TEST_F(AnimatorTest, UpdateAdvancesLoopingClipsAroundAndHoldsOthersAtTheirEnd) {
         float normalized;
         float x;
     };
-    for (const Case& c : {Case{true, 3, 0.9f, 9.0f}, Case{true, 7, 0.1f, 1.0f}, Case{false, 7, 1.0f, 10.0f}}) {
+    for (const Case& c :
+         {Case{true, 3, 0.9f, 9.0f}, Case{true, 7, 0.1f, 1.0f}, Case{false, 7, 1.0f, 10.0f}}) {
         auto& object = host.CreateObject("Loop");
         auto& child = object.CreateChild("Arm");
         auto& animator = object.AddComponent<Animator>();
         animator.layers.push_back({"Base Layer", {StateOf(Slide("Walk", 0, 10, c.loop))}, "", 0.0f});
         animator.Play("Walk", 0, 0.75f);
         host.RunFrames(c.frames);
-        EXPECT_NEAR(animator.NormalizedTime(), c.normalized, 1e-4f) << "loop " << c.loop << " frames " << c.frames;
-        EXPECT_NEAR(child.GetTransform().LocalPosition().x, c.x, 1e-3f) << "loop " << c.loop << " frames " << c.frames;
+        EXPECT_NEAR(animator.NormalizedTime(), c.normalized, 1e-4f)
+            << "loop " << c.loop << " frames " << c.frames;
+        EXPECT_NEAR(child.GetTransform().LocalPosition().x, c.x, 1e-3f)
+            << "loop " << c.loop << " frames " << c.frames;
         host.Destroy(&object);
         host.RunFrame();
     }
@@ -111,9 +114,10 @@ TEST_F(AnimatorTest, StepHoldsEachKeyWhileLinearInterpolates) {
         float time;
         float x;
     };
-    const std::vector<Case> cases = {{Interpolation::Linear, 0.5f, 5.0f}, {Interpolation::Step, 0.5f, 0.0f},
-                                     {Interpolation::Step, 1.0f, 10.0f}, {Interpolation::Linear, 1.5f, 15.0f},
-                                     {Interpolation::Step, 1.99f, 10.0f}, {Interpolation::Linear, -1.0f, 0.0f}};
+    const std::vector<Case> cases = {
+        {Interpolation::Linear, 0.5f, 5.0f}, {Interpolation::Step, 0.5f, 0.0f},
+        {Interpolation::Step, 1.0f, 10.0f},  {Interpolation::Linear, 1.5f, 15.0f},
+        {Interpolation::Step, 1.99f, 10.0f}, {Interpolation::Linear, -1.0f, 0.0f}};
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Keys";
     clip->duration = 4.0f;
@@ -134,7 +138,8 @@ TEST_F(AnimatorTest, BlendStateFollowsItsParameterForPositionsAndRotations) {
     auto heeled = Slide("Heeled", 10, 10);
     const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
     flat->channels.push_back(Channel("Arm", Property::Rotation, {0}, {0, 0, 0, 1}));
-    heeled->channels.push_back(Channel("Arm", Property::Rotation, {0}, {quarter.x, quarter.y, quarter.z, quarter.w}));
+    heeled->channels.push_back(
+        Channel("Arm", Property::Rotation, {0}, {quarter.x, quarter.y, quarter.z, quarter.w}));
     // Only the heeled pose moves the foot: it plays as that clip has it.
     heeled->channels.push_back(Channel("Arm/Foot", Property::Translation, {0}, {0, 3, 0}));
     auto& foot = arm.CreateChild("Foot");
@@ -200,7 +205,8 @@ TEST_F(AnimatorTest, ChannelsFindObjectsThatAppearLaterAndCopiesDriveTheirOwnObj
     host.RunFrame();
     auto& newHand = copy->Find("Arm")->CreateChild("Hand");
     copied->Evaluate();
-    EXPECT_FLOAT_EQ(newHand.GetTransform().LocalPosition().y, 7.0f) << "a destroyed target is looked up again";
+    EXPECT_FLOAT_EQ(newHand.GetTransform().LocalPosition().y, 7.0f)
+        << "a destroyed target is looked up again";
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // LookAtSolver: turning a head toward its target within the angle limit and
 // by its weight, frame after frame, and doing nothing when it cannot or may not.
-#include <cmath>
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/HostFixture.h"
 #include "engine/anim/LookAtSolver.h"
@@ -23,7 +23,9 @@ protected:
     // A neck turned 45 degrees about y holding a head turned back, so the
     // head faces +z in the world; the target is straight to its right (+x).
     LookAtSolverTest()
-        : neck(host.CreateObject("Neck")), head(neck.CreateChild("Head")), target(host.CreateObject("Camera")) {
+        : neck(host.CreateObject("Neck")),
+          head(neck.CreateChild("Head")),
+          target(host.CreateObject("Camera")) {
         neck.GetTransform().SetLocalPosition({0, 1, 0});
         neck.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
         head.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)));
@@ -55,14 +57,16 @@ TEST_F(LookAtSolverTest, TurnsTheHeadTowardTheTargetWithinTheLimitByItsWeightEve
         float weight;
         float turned;  // degrees away from +z, toward +x
     };
-    for (const Case& c : {Case{90, 1, 90}, Case{120, 1, 90}, Case{30, 1, 30}, Case{90, 0.5f, 45}, Case{90, 0, 0}}) {
+    for (const Case& c :
+         {Case{90, 1, 90}, Case{120, 1, 90}, Case{30, 1, 30}, Case{90, 0.5f, 45}, Case{90, 0, 0}}) {
         head.GetTransform().SetLocalRotation(restingLocal);
         auto& solver = AddSolver(c.maxAngle, c.weight);
         // Nothing animates the head here: turns must not add up over frames.
         for (int frame = 1; frame <= 3; ++frame) {
             host.RunFrame();
             const glm::vec3 facing = Facing(solver);
-            EXPECT_NEAR(Degrees(facing, {0, 0, 1}), c.turned, 0.01f) << c.maxAngle << "/" << c.weight << " frame " << frame;
+            EXPECT_NEAR(Degrees(facing, {0, 0, 1}), c.turned, 0.01f)
+                << c.maxAngle << "/" << c.weight << " frame " << frame;
             EXPECT_NEAR(Degrees(facing, {1, 0, 0}), 90.0f - c.turned, 0.01f) << c.maxAngle << "/" << c.weight;
         }
         host.Destroy(&solver);
@@ -82,7 +86,8 @@ TEST_F(LookAtSolverTest, UsesTheHeadsOwnForwardAxisAndFollowsAMovingTarget) {
     EXPECT_NEAR(Degrees(Facing(solver), {1, 0, 0}), 0.0f, 0.01f);
     target.GetTransform().SetPosition({0, 11, 0});
     host.RunFrame();
-    EXPECT_NEAR(Degrees(Facing(solver), {0, 1, 0}), 0.0f, 0.01f) << "turned from the head's own facing, not the last turn";
+    EXPECT_NEAR(Degrees(Facing(solver), {0, 1, 0}), 0.0f, 0.01f)
+        << "turned from the head's own facing, not the last turn";
 }
 
 TEST_F(LookAtSolverTest, DoesNothingWithoutHeadOrTargetOrWhenDisabledAndGivesTheFacingBackWhenSwitchedOff) {

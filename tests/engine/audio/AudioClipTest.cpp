@@ -1,12 +1,11 @@
-#include "engine/audio/AudioClip.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include <gtest/gtest.h>
-
-#include "engine/audio/WavBytes.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/WavBytes.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Logger.h"
 #include "support/TempDir.h"
@@ -14,8 +13,8 @@
 namespace {
 
 using audiotest::Pcm16;
-using audiotest::WavFile;
 using audiotest::WavFields;
+using audiotest::WavFile;
 using Samples = std::vector<std::int16_t>;
 
 class AudioClipTest : public ::testing::Test {
@@ -75,10 +74,13 @@ TEST_F(AudioClipTest, UnusableFilesAreLoggedAndGiveNoClip) {
         std::string logged;
     };
     const std::vector<Case> cases{
-        {"float", WavFile({.format = 3, .bits = 32}, std::string(8, '\0')), "unsupported WAV encoding (format 3, 32 bits)"},
-        {"bits24", WavFile({.bits = 24}, std::string(6, '\0')), "unsupported WAV encoding (format 1, 24 bits)"},
+        {"float", WavFile({.format = 3, .bits = 32}, std::string(8, '\0')),
+         "unsupported WAV encoding (format 3, 32 bits)"},
+        {"bits24", WavFile({.bits = 24}, std::string(6, '\0')),
+         "unsupported WAV encoding (format 1, 24 bits)"},
         {"nofmt", WavFile({.withFormatChunk = false}, Pcm16({1, 2})), "WAV format chunk missing"},
-        {"truncated", WavFile({.declaredDataSize = 1000}, Pcm16({1, 2})), "WAV data chunk missing or truncated"},
+        {"truncated", WavFile({.declaredDataSize = 1000}, Pcm16({1, 2})),
+         "WAV data chunk missing or truncated"},
         {"text", "just some text, not audio", "not a WAV or Ogg Vorbis file"},
         {"badogg", "OggS" + std::string(200, 'x'), "not a decodable Ogg Vorbis stream"},
     };
@@ -98,7 +100,8 @@ TEST_F(AudioClipTest, OggFilesAreFoundUnderTheSameNameAndDecoded) {
     auto clip = store.Load<engine::AudioClip>("music");
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->Length(), 12.0, 0.01);
-    EXPECT_TRUE(std::any_of(clip->Samples().begin(), clip->Samples().end(), [](std::int16_t s) { return std::abs(s) > 1000; }));
+    EXPECT_TRUE(std::any_of(clip->Samples().begin(), clip->Samples().end(),
+                            [](std::int16_t s) { return std::abs(s) > 1000; }));
 }
 
 TEST(ShippedSoundsTest, TheThreeSoundsLoadAndAreAudible) {
@@ -108,13 +111,15 @@ TEST(ShippedSoundsTest, TheThreeSoundsLoadAndAreAudible) {
         std::string name;
         double minSeconds, maxSeconds;
     };
-    for (const auto& e : std::vector<Expect>{{"Sound/bgm_loop", 8, 15}, {"Sound/select", 0.01, 0.3}, {"Sound/get_item", 0.2, 2}}) {
+    for (const auto& e : std::vector<Expect>{
+             {"Sound/bgm_loop", 8, 15}, {"Sound/select", 0.01, 0.3}, {"Sound/get_item", 0.2, 2}}) {
         SCOPED_TRACE(e.name);
         auto clip = store.Load<engine::AudioClip>(e.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_GE(clip->Length(), e.minSeconds);
         EXPECT_LE(clip->Length(), e.maxSeconds);
-        const auto peak = std::ranges::max(clip->Samples(), {}, [](std::int16_t s) { return std::abs(int(s)); });
+        const auto peak =
+            std::ranges::max(clip->Samples(), {}, [](std::int16_t s) { return std::abs(int(s)); });
         EXPECT_GT(std::abs(int(peak)), 3000);   // heard
         EXPECT_LT(std::abs(int(peak)), 32000);  // not clipped
     }

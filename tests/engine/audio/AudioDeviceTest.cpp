@@ -1,12 +1,11 @@
-#include "engine/audio/AudioDevice.h"
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/runtime/Clock.h"

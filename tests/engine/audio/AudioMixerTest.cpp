@@ -1,8 +1,7 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace {
 
@@ -56,7 +55,8 @@ TEST(AudioMixerTest, ALoopingVoiceWrapsAcrossBlocksAndRunsUntilStopped) {
     const auto id = mixer.Start(Clip({1, 1, 2, 2, 3, 3}), 1.0f, true);
     // Longer than the mixer's internal block, so wrapping meets block edges.
     const auto out = Mix(mixer, 1000);
-    for (std::size_t frame = 0; frame < 1000; ++frame) ASSERT_EQ(out[frame * 2], std::int16_t(frame % 3 + 1)) << frame;
+    for (std::size_t frame = 0; frame < 1000; ++frame)
+        ASSERT_EQ(out[frame * 2], std::int16_t(frame % 3 + 1)) << frame;
     EXPECT_TRUE(mixer.IsPlaying(id));
     mixer.Stop(id);
     EXPECT_FALSE(mixer.IsPlaying(id));

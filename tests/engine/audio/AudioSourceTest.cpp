@@ -1,12 +1,11 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
-#include "engine/audio/WavBytes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/audio/WavBytes.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ protected:
         host.GetTime().targetFrameRate = 30;
         host.Registry().Register<engine::AudioSource>("AudioSource");
         // Half a second of a constant tone.
-        content.Write("Sound/beep.wav", audiotest::WavFile({}, audiotest::Pcm16(Samples(engine::kMixerRate / 2, 8000))));
+        content.Write("Sound/beep.wav",
+                      audiotest::WavFile({}, audiotest::Pcm16(Samples(engine::kMixerRate / 2, 8000))));
     }
 
     engine::AudioSource& AddSource(bool loop) {

@@ -42,7 +42,8 @@ inline std::string WavFile(const WavFields& fields, const std::string& data) {
     Put32(body, 3);
     body += std::string("abc\0", 4);
     body += "data";
-    Put32(body, fields.declaredDataSize < 0 ? std::uint32_t(data.size()) : std::uint32_t(fields.declaredDataSize));
+    Put32(body,
+          fields.declaredDataSize < 0 ? std::uint32_t(data.size()) : std::uint32_t(fields.declaredDataSize));
     body += data;
     std::string file = "RIFF";
     Put32(file, std::uint32_t(body.size()));

@@ -103,8 +103,9 @@ TEST_F(GestureTest, AOneFingerDragBeginsExecutesAndEndsReportingEveryPixel) {
     fingers.Up(1);
     fingers.Frame();
 
-    EXPECT_EQ(rec.States(), (std::vector{GestureState::Began, GestureState::Executing, GestureState::Executing,
-                                         GestureState::Executing, GestureState::Executing, GestureState::Ended}));
+    EXPECT_EQ(rec.States(),
+              (std::vector{GestureState::Began, GestureState::Executing, GestureState::Executing,
+                           GestureState::Executing, GestureState::Executing, GestureState::Ended}));
     EXPECT_EQ(rec.updates.front().dx, 0.0f) << "the began update carries no movement";
     EXPECT_EQ(rec.ExecutingTotal(), glm::vec2(100, -20));
     EXPECT_EQ(drag.State(), GestureState::Possible);
@@ -235,14 +236,14 @@ TEST(PinchAmplifyTest, LimitsAmplifiesAndLimitsAgain) {
     struct Case {
         float ratio, zoomSpeed, expected;
     } cases[] = {
-        {1.2f, 1.0f, 1.2f},    // speed 1 leaves the ratio alone
-        {10.0f, 1.0f, 4.0f},   // limited to 4
-        {0.1f, 1.0f, 0.25f},   // limited to 0.25
-        {1.2f, 3.0f, 1.8f},    // 1.2 + 0.2 * 3
-        {0.9f, 3.0f, 0.6f},    // 0.9 - 0.1 * 3
-        {0.8f, 8.0f, 0.25f},   // 0.8 - 0.2 * 8 = -0.8, limited again
-        {2.0f, 3.0f, 4.0f},    // 2 + 1 * 3 = 5, limited again
-        {1.0f, 8.0f, 1.0f},    // no change stays no change
+        {1.2f, 1.0f, 1.2f},   // speed 1 leaves the ratio alone
+        {10.0f, 1.0f, 4.0f},  // limited to 4
+        {0.1f, 1.0f, 0.25f},  // limited to 0.25
+        {1.2f, 3.0f, 1.8f},   // 1.2 + 0.2 * 3
+        {0.9f, 3.0f, 0.6f},   // 0.9 - 0.1 * 3
+        {0.8f, 8.0f, 0.25f},  // 0.8 - 0.2 * 8 = -0.8, limited again
+        {2.0f, 3.0f, 4.0f},   // 2 + 1 * 3 = 5, limited again
+        {1.0f, 8.0f, 1.0f},   // no change stays no change
     };
     for (const auto& c : cases)
         EXPECT_NEAR(PinchGestureRecognizer::Amplify(c.ratio, c.zoomSpeed), c.expected, 1e-5f)

@@ -3,12 +3,12 @@
 // when the machine cannot make an OpenGL context.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <numbers>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/render/Camera.h"
@@ -77,9 +77,10 @@ protected:
     // The pixel (x from the left, y from the top) a world point lands on.
     glm::ivec2 PixelOf(const glm::vec3& world) const {
         const auto& t = camera->GetTransform();
-        const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
-        const glm::mat4 projection =
-            glm::perspective(glm::radians(camera->fieldOfView), 1.0f, camera->nearClipPlane, camera->farClipPlane);
+        const glm::mat4 view =
+            glm::inverse(glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
+        const glm::mat4 projection = glm::perspective(glm::radians(camera->fieldOfView), 1.0f,
+                                                      camera->nearClipPlane, camera->farClipPlane);
         const glm::vec4 clip = projection * view * glm::vec4(world, 1);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         return {static_cast<int>((ndc.x + 1) / 2 * kSize), static_cast<int>((1 - ndc.y) / 2 * kSize)};

@@ -1,9 +1,9 @@
 // Where cameras draw: the screen size, render textures, multisampling, the
 // camera's axes, read-back and snapshots.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "engine/render/RenderFixture.h"
 #include "engine/render/RenderTexture.h"
@@ -71,7 +71,9 @@ TEST_F(RenderTargetTest, CameraLooksDownItsMinusZAndImagesRunTopToBottom) {
     eye.GetTransform().SetLocalRotation(quarterTurn);
     light->GetTransform().SetLocalRotation(quarterTurn);
     // Now looking down world -X: red ahead and above the centre, blue behind.
-    Place(rendertest::Quad(0.5f), rendertest::Toon({1, 0, 0, 1}), {-5, 0.5f, 0}).GetTransform().SetLocalRotation(quarterTurn);
+    Place(rendertest::Quad(0.5f), rendertest::Toon({1, 0, 0, 1}), {-5, 0.5f, 0})
+        .GetTransform()
+        .SetLocalRotation(quarterTurn);
     Place(rendertest::Cube(3), rendertest::Toon({0, 0, 1, 1}), {6, 0, 0});
     const auto image = Shoot();
     const auto red = PixelOf({-5, 0.5f, 0});

@@ -1,8 +1,8 @@
 // What each toon material property does to the picture.
-#include <functional>
-
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/RenderFixture.h"
 
@@ -49,11 +49,11 @@ TEST_F(ToonShaderTest, DiffuseOffsetAndScalePickTheTexel) {
         glm::u8vec3 expected;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 1}, {-0.5f, -0.5f, 0}, {0, 0, 255}},      // uv (0.25, 0.25): bottom left
-        {{0, 0}, {1, 1}, {-0.5f, 0.5f, 0}, {255, 0, 0}},       // top left
+        {{0, 0}, {1, 1}, {-0.5f, -0.5f, 0}, {0, 0, 255}},  // uv (0.25, 0.25): bottom left
+        {{0, 0}, {1, 1}, {-0.5f, 0.5f, 0}, {255, 0, 0}},   // top left
         {{0.5f, 0}, {1, 1}, {-0.5f, -0.5f, 0}, {255, 255, 255}},
         {{0, 0.5f}, {1, 1}, {-0.5f, -0.5f, 0}, {255, 0, 0}},
-        {{0, 0}, {0.5f, 0.5f}, {0, 0, 0}, {0, 0, 255}},        // the centre shows uv (0.25, 0.25)
+        {{0, 0}, {0.5f, 0.5f}, {0, 0, 0}, {0, 0, 255}},  // the centre shows uv (0.25, 0.25)
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {0, 255, 0}},
     };
     for (const auto& c : cases) {
@@ -79,7 +79,8 @@ TEST_F(ToonShaderTest, ShadowRimAndSpecularColourTheirOwnRegions) {
         const float a = glm::radians(degrees);
         return glm::vec3(std::sin(a), 0, std::cos(a));
     };
-    const glm::vec3 centre = onSphere(0), shadow = onSphere(-50), highlight = onSphere(22.5f), rim = onSphere(75);
+    const glm::vec3 centre = onSphere(0), shadow = onSphere(-50), highlight = onSphere(22.5f),
+                    rim = onSphere(75);
 
     struct Case {
         const char* property;
@@ -87,10 +88,29 @@ TEST_F(ToonShaderTest, ShadowRimAndSpecularColourTheirOwnRegions) {
         std::vector<glm::vec3> changed, unchanged;
     };
     const Case cases[] = {
-        {"_Color", [](Material& m) { m.SetColor("_Color", {0.2f, 0.8f, 0.2f, 1}); }, {centre, shadow, rim}, {}},
-        {"_Color2", [](Material& m) { m.SetColor("_Color2", {0.2f, 0.2f, 1, 1}); }, {shadow}, {centre, highlight, rim}},
-        {"_RimColor", [](Material& m) { m.SetColor("_RimColor", {0, 0, 1, 1}); }, {rim}, {centre, highlight}},
-        {"_SpecularColor", [](Material& m) { m.SetColor("_SpecularColor", {0.5f, 0, 0, 1}); }, {highlight},
+        {"_Color",
+         [](Material& m) {
+             m.SetColor("_Color", {0.2f, 0.8f, 0.2f, 1});
+         },
+         {centre, shadow, rim},
+         {}},
+        {"_Color2",
+         [](Material& m) {
+             m.SetColor("_Color2", {0.2f, 0.2f, 1, 1});
+         },
+         {shadow},
+         {centre, highlight, rim}},
+        {"_RimColor",
+         [](Material& m) {
+             m.SetColor("_RimColor", {0, 0, 1, 1});
+         },
+         {rim},
+         {centre, highlight}},
+        {"_SpecularColor",
+         [](Material& m) {
+             m.SetColor("_SpecularColor", {0.5f, 0, 0, 1});
+         },
+         {highlight},
          {centre, rim, shadow}},
     };
     const auto before = Shoot();
@@ -151,7 +171,8 @@ TEST_F(ToonShaderTest, MakeupCheekAndTattooLayersPaintOnlyWhereTheyAreOpaque) {
         {"_TatooTex", nullptr, {0, 255, 255}},
     };
     std::vector<std::uint8_t> halves;
-    for (int x = 0; x < 4; ++x) halves.insert(halves.end(), {0, 255, 255, static_cast<std::uint8_t>(x < 2 ? 255 : 0)});
+    for (int x = 0; x < 4; ++x)
+        halves.insert(halves.end(), {0, 255, 255, static_cast<std::uint8_t>(x < 2 ? 255 : 0)});
     auto layer = MakeTexture(4, 1, halves);
     const glm::vec3 left(-0.5f, 0, 0), right(0.5f, 0, 0);
     for (const auto& c : cases) {
@@ -164,7 +185,8 @@ TEST_F(ToonShaderTest, MakeupCheekAndTattooLayersPaintOnlyWhereTheyAreOpaque) {
         EXPECT_EQ(ColorAt(image, right), glm::u8vec3(255, 255, 255)) << c.texture;
         if (c.tint) {
             material->SetColor(c.tint, {0, 0, 1, 0});
-            EXPECT_EQ(ColorAt(Shoot(), left), glm::u8vec3(255, 255, 255)) << c.tint << " with alpha 0 hides the layer";
+            EXPECT_EQ(ColorAt(Shoot(), left), glm::u8vec3(255, 255, 255))
+                << c.tint << " with alpha 0 hides the layer";
         }
         host.Destroy(&shape.GetGameObject());
         host.RunFrame();

@@ -30,7 +30,8 @@ protected:
         canvas = &uitest::MakeCanvas(host, {kSize, kSize});
     }
 
-    engine::GameObject& Solid(engine::GameObject& parent, glm::vec2 min, glm::vec2 size, const glm::vec4& color) {
+    engine::GameObject& Solid(engine::GameObject& parent, glm::vec2 min, glm::vec2 size,
+                              const glm::vec4& color) {
         auto& object = uitest::MakeRect(parent, min, size);
         object.AddComponent<engine::Image>().SetColor(color);
         return object;
@@ -81,7 +82,8 @@ TEST_F(UiDrawTest, ColourAlphaBlendsOverWhatIsBelow) {
     const int bottom = kSize - 10;
     EXPECT_LT(rendertest::Distance(image.At(10, bottom), kRed), 3);
     EXPECT_LT(rendertest::Distance(image.At(35, bottom), {128, 0, 0}), 4) << "half black over red";
-    EXPECT_LT(rendertest::Distance(image.At(60, bottom), {0, 0, 128}), 4) << "half black over the clear colour";
+    EXPECT_LT(rendertest::Distance(image.At(60, bottom), {0, 0, 128}), 4)
+        << "half black over the clear colour";
 }
 
 TEST_F(UiDrawTest, SpritesAreDrawnUpright) {

@@ -2,14 +2,14 @@
 // and in an SDL2 window, each frame shows the main camera in the window, and
 // without a display no renderer is made. The window cases need an X display
 // (xvfb-run) and skip without one.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/gtc/quaternion.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/render/RenderFixture.h"
 #include "engine/render/RenderTexture.h"
@@ -42,7 +42,8 @@ int DistinctColours(const RgbImage& image) {
     std::vector<glm::u8vec3> seen;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (std::find(seen.begin(), seen.end(), image.At(x, y)) == seen.end()) seen.push_back(image.At(x, y));
+            if (std::find(seen.begin(), seen.end(), image.At(x, y)) == seen.end())
+                seen.push_back(image.At(x, y));
     return static_cast<int>(seen.size());
 }
 
@@ -63,11 +64,13 @@ protected:
         cloth->SetColor("_ASEOutlineColor", {0, 0, 0, 1});
         cloth->SetFloat("_OutlineWidth", 0.02f);
         auto& cube = Place(rendertest::Cube(), cloth);
-        cube.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1, 1, 0))));
+        cube.GetTransform().SetLocalRotation(
+            glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1, 1, 0))));
 
         auto floor = rendertest::Toon({1, 1, 1, 1});
-        floor->SetTexture("_Diffuse", rendertest::MakeTexture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                                     0, 0, 255, 255, 255, 255, 0, 255}));
+        floor->SetTexture("_Diffuse", rendertest::MakeTexture(2, 2,
+                                                              {255, 0, 0, 255, 0, 255, 0, 255,  //
+                                                               0, 0, 255, 255, 255, 255, 0, 255}));
         Place(rendertest::Quad(3), floor, {0, 0, -1});
     }
 
@@ -77,7 +80,8 @@ protected:
         engine::LogCapture log;
         // The old renderer unregisters from the host, so it goes first.
         renderer.reset();
-        renderer = engine::Renderer::CreateForWindow(host, {"WindowContextTest", kSize, kSize, hidden, false});
+        renderer =
+            engine::Renderer::CreateForWindow(host, {"WindowContextTest", kSize, kSize, hidden, false});
         if (renderer) return std::nullopt;
         const auto errors = log.Texts(LogLevel::Error);
         return errors.empty() ? "no error logged" : errors.front();
@@ -97,8 +101,8 @@ protected:
         auto getImage = reinterpret_cast<GetImage>(dlsym(x11, "XGetImage"));
         int width = 0, height = 0;
         SDL_GetWindowSize(window, &width, &height);
-        XImage* shown = getImage ? getImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(width),
-                                            unsigned(height), AllPlanes, ZPixmap)
+        XImage* shown = getImage ? getImage(info.info.x11.display, info.info.x11.window, 0, 0,
+                                            unsigned(width), unsigned(height), AllPlanes, ZPixmap)
                                  : nullptr;
         RgbImage image;
         if (shown) {
@@ -121,7 +125,8 @@ TEST_F(WindowContextTest, OffscreenAndWindowRenderersDrawTheSamePixels) {
     host.RunFrame();
     const auto offscreen = camera->ReadPixels();
     ASSERT_EQ(offscreen.width, kSize);
-    ASSERT_GT(DistinctColours(offscreen), 8) << "the scene must show lit, shaded, outlined and textured parts";
+    ASSERT_GT(DistinctColours(offscreen), 8)
+        << "the scene must show lit, shaded, outlined and textured parts";
 
     if (auto reason = OpenWindow(true)) GTEST_SKIP() << "SDL cannot open a window: " << *reason;
     EXPECT_EQ(renderer->ScreenWidth(), kSize);
@@ -140,8 +145,10 @@ TEST_F(WindowContextTest, EachFrameShowsTheMainCameraUnlessItDrawsIntoATexture) 
         const char* what;
         bool intoTexture;
     };
-    for (const auto& c : {Case{"to the screen", false}, Case{"into a texture", true}, Case{"to the screen", false}}) {
-        camera->targetTexture = c.intoTexture ? std::make_shared<engine::RenderTexture>(kSize, kSize) : nullptr;
+    for (const auto& c :
+         {Case{"to the screen", false}, Case{"into a texture", true}, Case{"to the screen", false}}) {
+        camera->targetTexture =
+            c.intoTexture ? std::make_shared<engine::RenderTexture>(kSize, kSize) : nullptr;
         host.RunFrame();
         const auto shown = ReadWindow();
         ASSERT_EQ(shown.width, kSize) << "the window could not be read";
@@ -179,7 +186,8 @@ TEST_F(WindowContextFailureTest, NoRendererIsMadeAndSdlsReasonIsLogged) {
     EXPECT_EQ(engine::Renderer::Of(host), nullptr);
     const auto errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    const std::string prefix = "Cannot create an OpenGL 3.3 core context in a window: SDL_Init(SDL_INIT_VIDEO) failed (";
+    const std::string prefix =
+        "Cannot create an OpenGL 3.3 core context in a window: SDL_Init(SDL_INIT_VIDEO) failed (";
     EXPECT_EQ(errors[0].substr(0, prefix.size()), prefix);
     EXPECT_GT(errors[0].size(), prefix.size() + 1) << "SDL's reason follows: " << errors[0];
     host.RunFrame();  // nothing draws, nothing breaks

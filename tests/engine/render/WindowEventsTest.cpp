@@ -1,14 +1,13 @@
 // What a window reports reaches the app in drawable pixels with y up: the
 // mouse (as a touch), fingers, the back key and a close.
-#include <cstdlib>
-
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/input/Input.h"
 #include "engine/input/WindowEvent.h"
 #include "engine/render/sdl/SdlGlContext.h"
-
-#include <SDL2/SDL.h>
 
 namespace {
 

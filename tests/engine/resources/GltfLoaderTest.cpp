@@ -2,12 +2,12 @@
 // skinned meshes and their copies, morph targets, materials with custom
 // properties, animations on the root's animator, components from node extras,
 // and files that do not load.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/HostFixture.h"
 #include "engine/anim/AnimationClip.h"
@@ -40,7 +40,8 @@ std::vector<std::uint8_t> PngBytes(int width, int height, std::uint8_t red) {
 
 class GltfLoaderTest : public enginetest::HostFixture {
 protected:
-    std::shared_ptr<const GameObject> Load(const GltfTestFile& file, const std::string& name = "Character/Doll") {
+    std::shared_ptr<const GameObject> Load(const GltfTestFile& file,
+                                           const std::string& name = "Character/Doll") {
         content.Write(name + ".gltf", file.Text());
         return store.LoadTemplate(name);
     }
@@ -92,10 +93,12 @@ TEST_F(GltfLoaderTest, SkinnedMeshHasBonesAndBindPosesAndACopyPointsAtItsOwnBone
     const int positions = file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 1, 2, 0}, "VEC3");
     const int normals = file.AddFloats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
     const int uvs = file.AddFloats({0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0}, "VEC2");
-    const int joints = file.AddBytes({0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
+    const int joints =
+        file.AddBytes({0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
     // Weights as normalised shorts: 65535 is 1, 32768 about one half.
-    const int weights = file.AddShorts({65535, 0, 0, 0, 32768, 32767, 0, 0, 65535, 0, 0, 0,
-                                        65535, 0, 0, 0, 65535, 0, 0, 0, 65535, 0, 0, 0}, "VEC4", true);
+    const int weights = file.AddShorts(
+        {65535, 0, 0, 0, 32768, 32767, 0, 0, 65535, 0, 0, 0, 65535, 0, 0, 0, 65535, 0, 0, 0, 65535, 0, 0, 0},
+        "VEC4", true);
     const int first = file.AddShorts({0, 1, 2});
     const int second = file.AddShorts({0, 1, 2});
     std::vector<float> inverseBinds(32, 0.0f);
@@ -103,14 +106,18 @@ TEST_F(GltfLoaderTest, SkinnedMeshHasBonesAndBindPosesAndACopyPointsAtItsOwnBone
         for (int d = 0; d < 4; ++d) inverseBinds[static_cast<std::size_t>(j * 16 + d * 5)] = 1.0f;
     inverseBinds[16 + 13] = -1.0f;  // the second joint sits one up: its inverse moves down
     const int binds = file.AddFloats(inverseBinds, "MAT4");
-    nlohmann::json attributes{{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs},
-                              {"JOINTS_0", joints}, {"WEIGHTS_0", weights}};
+    nlohmann::json attributes{{"POSITION", positions},
+                              {"NORMAL", normals},
+                              {"TEXCOORD_0", uvs},
+                              {"JOINTS_0", joints},
+                              {"WEIGHTS_0", weights}};
     file.Add("materials", {{"name", "Skin"}});
     file.Add("materials", {{"name", "Cloth"}});
     // Two primitives over the same vertex data: the second one's vertices follow the first's.
     file.Add("meshes", {{"name", "Body"},
-                        {"primitives", {{{"attributes", attributes}, {"indices", first}, {"material", 0}},
-                                        {{"attributes", attributes}, {"indices", second}, {"material", 1}}}}});
+                        {"primitives",
+                         {{{"attributes", attributes}, {"indices", first}, {"material", 0}},
+                          {{"attributes", attributes}, {"indices", second}, {"material", 1}}}}});
     file.Add("nodes", {{"name", "Armature"}, {"children", {1, 3}}});
     file.Add("nodes", {{"name", "Hips"}, {"children", {2}}});
     file.Add("nodes", {{"name", "Spine"}, {"translation", {0, 1, 0}}});
@@ -159,11 +166,13 @@ TEST_F(GltfLoaderTest, MorphTargetsBecomeNamedBlendShapesWithTheirDefaultWeights
     const int smile = file.AddFloats({0, 0.5f, 0, 0, 0, 0, 0, 0, 0}, "VEC3");
     const int blink = file.AddFloats({0, 0, 0, 0, 0, 0, 0, -1, 0}, "VEC3");
     const int blinkNormals = file.AddFloats({0, 0, 0, 0, 0, 0, 1, 0, 0}, "VEC3");
-    file.Add("meshes", {{"name", "Face"},
-                        {"weights", {0.25, 0.0}},
-                        {"extras", {{"targetNames", {"Smile", "Blink"}}}},
-                        {"primitives", {{{"attributes", {{"POSITION", positions}}},
-                                         {"targets", {{{"POSITION", smile}}, {{"POSITION", blink}, {"NORMAL", blinkNormals}}}}}}}});
+    file.Add("meshes",
+             {{"name", "Face"},
+              {"weights", {0.25, 0.0}},
+              {"extras", {{"targetNames", {"Smile", "Blink"}}}},
+              {"primitives",
+               {{{"attributes", {{"POSITION", positions}}},
+                 {"targets", {{{"POSITION", smile}}, {{"POSITION", blink}, {"NORMAL", blinkNormals}}}}}}}});
     file.Add("nodes", {{"name", "Head"}, {"mesh", 0}});
     file.Add("nodes", {{"name", "Wink"}, {"mesh", 0}, {"weights", {0.0, 1.0}}});
     file.Add("scenes", {{"nodes", {0, 1}}});
@@ -179,7 +188,8 @@ TEST_F(GltfLoaderTest, MorphTargetsBecomeNamedBlendShapesWithTheirDefaultWeights
     EXPECT_EQ(mesh.blendShapes[0].deltaPositions[0], glm::vec3(0, 0.5f, 0));
     EXPECT_EQ(mesh.blendShapes[1].deltaPositions[2], glm::vec3(0, -1, 0));
     EXPECT_EQ(mesh.blendShapes[1].deltaNormals[2], glm::vec3(1, 0, 0));
-    EXPECT_EQ(mesh.blendShapes[0].deltaNormals.size(), 3u) << "targets without normals get zero normal offsets";
+    EXPECT_EQ(mesh.blendShapes[0].deltaNormals.size(), 3u)
+        << "targets without normals get zero normal offsets";
     EXPECT_TRUE(head->bones.empty());
     EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(0), 25.0f) << "mesh weights, scaled to 0..100";
     auto* wink = model->Find("Wink")->GetComponent<engine::SkinnedMeshRenderer>();
@@ -198,24 +208,30 @@ TEST_F(GltfLoaderTest, MaterialsCarryBaseColourTextureAndCustomProperties) {
         platform::ImageData makeup{1, 1, {9, 8, 7, 255}};
         std::string problem;
         const auto bytes = platform::EncodePng(makeup, problem);
-        content.Write("Textures/Makeup.png", std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        content.Write("Textures/Makeup.png",
+                      std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
-    file.Add("materials", {{"name", "Body"},
-                           {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1.0, 0.75}}, {"baseColorTexture", {{"index", 0}}}}},
-                           {"alphaMode", "MASK"},
-                           {"alphaCutoff", 0.4},
-                           {"extras", {{"_Color2", {0.1, 0.2, 0.3, 0.4}},
-                                       {"_RimColor", {1.0, 0.0, 0.0}},
-                                       {"_Outline", 0.5},
-                                       {"_MakeupTex", "Textures/Makeup"},
-                                       {"_CheekTex", "Textures/Nowhere"},
-                                       {"_Flag", true}}}});
+    file.Add("materials",
+             {{"name", "Body"},
+              {"pbrMetallicRoughness",
+               {{"baseColorFactor", {0.5, 0.25, 1.0, 0.75}}, {"baseColorTexture", {{"index", 0}}}}},
+              {"alphaMode", "MASK"},
+              {"alphaCutoff", 0.4},
+              {"extras",
+               {{"_Color2", {0.1, 0.2, 0.3, 0.4}},
+                {"_RimColor", {1.0, 0.0, 0.0}},
+                {"_Outline", 0.5},
+                {"_MakeupTex", "Textures/Makeup"},
+                {"_CheekTex", "Textures/Nowhere"},
+                {"_Flag", true}}}});
     file.Add("materials", {{"name", "Plain"}});
     AddQuad(file, 0);
-    file.Add("meshes", {{"name", "Quad2"},
-                        {"primitives", {{{"attributes", {{"POSITION", file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}},
-                                         {"material", 1}},
-                                        {{"attributes", {{"POSITION", file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}}}}});
+    file.Add("meshes",
+             {{"name", "Quad2"},
+              {"primitives",
+               {{{"attributes", {{"POSITION", file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}},
+                 {"material", 1}},
+                {{"attributes", {{"POSITION", file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}}}}});
     file.Add("nodes", {{"name", "Body"}, {"mesh", 0}});
     file.Add("nodes", {{"name", "Other"}, {"mesh", 1}});
     file.Add("scenes", {{"nodes", {0, 1}}});
@@ -225,7 +241,8 @@ TEST_F(GltfLoaderTest, MaterialsCarryBaseColourTextureAndCustomProperties) {
     ASSERT_NE(model, nullptr);
     auto* renderer = model->Find("Body")->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(dynamic_cast<engine::SkinnedMeshRenderer*>(renderer), nullptr) << "a plain mesh gets a plain renderer";
+    EXPECT_EQ(dynamic_cast<engine::SkinnedMeshRenderer*>(renderer), nullptr)
+        << "a plain mesh gets a plain renderer";
     const auto* material = renderer->GetMaterial();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->Name(), "Body");
@@ -243,10 +260,13 @@ TEST_F(GltfLoaderTest, MaterialsCarryBaseColourTextureAndCustomProperties) {
     EXPECT_FLOAT_EQ(material->GetFloat("_Cutoff"), 0.4f) << "a cut-out material keeps its alpha threshold";
     auto makeup = material->GetTexture("_MakeupTex");
     ASSERT_NE(makeup, nullptr);
-    EXPECT_EQ(makeup, store.Load<engine::Texture>("Textures/Makeup")) << "named textures are shared resources";
+    EXPECT_EQ(makeup, store.Load<engine::Texture>("Textures/Makeup"))
+        << "named textures are shared resources";
     EXPECT_FALSE(material->HasTexture("_CheekTex"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "material \"Body\": _CheekTex: no texture \"Textures/Nowhere\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "material \"Body\": _Flag: neither a colour, a number nor a texture name"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "material \"Body\": _CheekTex: no texture \"Textures/Nowhere\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "material \"Body\": _Flag: neither a colour, a number nor a texture name"));
 
     auto* other = model->Find("Other")->GetComponent<engine::MeshRenderer>();
     ASSERT_EQ(other->materials.size(), 2u);
@@ -261,7 +281,8 @@ TEST_F(GltfLoaderTest, ABinaryFileLoadsWithItsEmbeddedImage) {
     const int image = file.AddView(PngBytes(3, 2, 77));
     file.Add("images", {{"bufferView", image}, {"mimeType", "image/png"}});
     file.Add("textures", {{"source", 0}});
-    file.Add("materials", {{"name", "Hair"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+    file.Add("materials",
+             {{"name", "Hair"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
     AddQuad(file, 0);
     file.Add("nodes", {{"name", "Hair"}, {"mesh", 0}});
     file.Add("scenes", {{"nodes", {0}}});
@@ -292,24 +313,28 @@ TEST_F(GltfLoaderTest, AnimationsBecomeStatesOfTheRootAnimatorWithPathsFromTheRo
     const int spline = file.AddFloats({9, 9, 9, 1, 1, 1, 9, 9, 9, 9, 9, 9, 3, 3, 3, 9, 9, 9}, "VEC3");
     const int morphPositions = file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
     file.Add("meshes", {{"name", "Face"},
-                        {"primitives", {{{"attributes", {{"POSITION", morphPositions}}},
-                                         {"targets", {{{"POSITION", morphPositions}}}}}}}});
+                        {"primitives",
+                         {{{"attributes", {{"POSITION", morphPositions}}},
+                           {"targets", {{{"POSITION", morphPositions}}}}}}}});
     file.Add("nodes", {{"name", "Armature"}, {"children", {1}}});
     file.Add("nodes", {{"name", "Box"}, {"mesh", 0}});
     file.Add("nodes", {{"name", "Face"}, {"mesh", 1}});
     file.Add("scenes", {{"nodes", {0, 2}}});
     file.Add("animations", {{"name", "Idle"},
-                            {"samplers", {{{"input", times}, {"output", moves}},
-                                          {{"input", times}, {"output", turns}, {"interpolation", "STEP"}},
-                                          {{"input", times}, {"output", smiles}},
-                                          {{"input", times}, {"output", spline}, {"interpolation", "CUBICSPLINE"}}}},
-                            {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
-                                          {{"sampler", 1}, {"target", {{"node", 1}, {"path", "rotation"}}}},
-                                          {{"sampler", 2}, {"target", {{"node", 2}, {"path", "weights"}}}},
-                                          {{"sampler", 3}, {"target", {{"node", 0}, {"path", "scale"}}}}}}});
-    file.Add("animations", {{"name", "Wave"},
-                            {"samplers", {{{"input", times}, {"output", moves}}}},
-                            {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}}}}});
+                            {"samplers",
+                             {{{"input", times}, {"output", moves}},
+                              {{"input", times}, {"output", turns}, {"interpolation", "STEP"}},
+                              {{"input", times}, {"output", smiles}},
+                              {{"input", times}, {"output", spline}, {"interpolation", "CUBICSPLINE"}}}},
+                            {"channels",
+                             {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
+                              {{"sampler", 1}, {"target", {{"node", 1}, {"path", "rotation"}}}},
+                              {{"sampler", 2}, {"target", {{"node", 2}, {"path", "weights"}}}},
+                              {{"sampler", 3}, {"target", {{"node", 0}, {"path", "scale"}}}}}}});
+    file.Add("animations",
+             {{"name", "Wave"},
+              {"samplers", {{{"input", times}, {"output", moves}}}},
+              {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}}}}});
 
     auto model = Load(file);
     ASSERT_NE(model, nullptr);
@@ -325,7 +350,8 @@ TEST_F(GltfLoaderTest, AnimationsBecomeStatesOfTheRootAnimatorWithPathsFromTheRo
     ASSERT_EQ(clip.channels.size(), 4u);
     EXPECT_EQ(clip.channels[0].path, "Armature/Box");
     EXPECT_EQ(clip.channels[1].interpolation, engine::AnimationChannel::Interpolation::Step);
-    EXPECT_EQ(clip.channels[3].values, (std::vector<float>{1, 1, 1, 3, 3, 3})) << "spline keys keep their values";
+    EXPECT_EQ(clip.channels[3].values, (std::vector<float>{1, 1, 1, 3, 3, 3}))
+        << "spline keys keep their values";
 
     // Played on a copy in a scene: half a second in at ten frames a second.
     host.GetTime().targetFrameRate = 10;
@@ -334,18 +360,22 @@ TEST_F(GltfLoaderTest, AnimationsBecomeStatesOfTheRootAnimatorWithPathsFromTheRo
     auto* box = copy->Find("Armature/Box");
     EXPECT_NEAR(box->GetTransform().LocalPosition().x, 1.0f, 1e-4f);
     EXPECT_NEAR(box->GetTransform().LocalRotation().w, 1.0f, 1e-5f) << "a step key holds until the next";
-    EXPECT_NEAR(copy->Find("Face")->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 50.0f, 1e-3f);
+    EXPECT_NEAR(copy->Find("Face")->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0),
+                50.0f, 1e-3f);
     EXPECT_NEAR(copy->Find("Armature")->GetTransform().LocalScale().x, 2.0f, 1e-4f);
-    EXPECT_EQ(model->Find("Armature/Box")->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "the template never moves";
+    EXPECT_EQ(model->Find("Armature/Box")->GetTransform().LocalPosition(), glm::vec3(0.0f))
+        << "the template never moves";
 }
 
 TEST_F(GltfLoaderTest, NodeExtrasAddComponentsWithReferencesFromTheRoot) {
     GltfTestFile file;
-    const nlohmann::json solver{{"type", "LookAtSolver"}, {"head", "Armature/Head"}, {"maxAngle", 20}, {"enabled", false}};
+    const nlohmann::json solver{
+        {"type", "LookAtSolver"}, {"head", "Armature/Head"}, {"maxAngle", 20}, {"enabled", false}};
     file.Add("nodes", {{"name", "Armature"}, {"children", {1}}});
     file.Add("nodes", {{"name", "Head"}, {"extras", {{"components", {solver}}}}});
     // Blender keeps nested lists poorly, so the list may come as JSON text.
-    file.Add("nodes", {{"name", "Neck"}, {"extras", {{"components", nlohmann::json::array({solver}).dump()}}}});
+    file.Add("nodes",
+             {{"name", "Neck"}, {"extras", {{"components", nlohmann::json::array({solver}).dump()}}}});
     file.Add("scenes", {{"nodes", {0, 2}}});
 
     auto model = Load(file);
@@ -358,7 +388,8 @@ TEST_F(GltfLoaderTest, NodeExtrasAddComponentsWithReferencesFromTheRoot) {
         EXPECT_FALSE(lookAt->Enabled()) << path;
     }
     auto* copy = host.Instantiate(*model);
-    EXPECT_EQ(copy->Find("Neck")->GetComponent<engine::LookAtSolver>()->head.Get(), copy->Find("Armature/Head"));
+    EXPECT_EQ(copy->Find("Neck")->GetComponent<engine::LookAtSolver>()->head.Get(),
+              copy->Find("Armature/Head"));
 }
 
 TEST_F(GltfLoaderTest, AFileThatDoesNotLoadLogsItsPathAndTheReason) {
@@ -368,8 +399,9 @@ TEST_F(GltfLoaderTest, AFileThatDoesNotLoadLogsItsPathAndTheReason) {
         const char* reason;  // part of the loader's own explanation
     };
     GltfTestFile outOfRange;
-    outOfRange.Add("meshes", {{"primitives", {{{"attributes", {{"POSITION", outOfRange.AddFloats({0, 0, 0}, "VEC3")}}},
-                                                {"indices", outOfRange.AddShorts({0, 1, 2})}}}}});
+    outOfRange.Add("meshes", {{"primitives",
+                               {{{"attributes", {{"POSITION", outOfRange.AddFloats({0, 0, 0}, "VEC3")}}},
+                                 {"indices", outOfRange.AddShorts({0, 1, 2})}}}}});
     outOfRange.Add("nodes", {{"name", "Broken"}, {"mesh", 0}});
     const std::vector<Case> cases = {
         {"Broken/Text.gltf", "this is not JSON", "parse error"},

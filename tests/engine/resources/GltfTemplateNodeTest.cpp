@@ -1,9 +1,9 @@
 // Layout nodes that start as a copy of a template: a JSON wrapper adding
 // components and children to a loaded model, a child node copying a model,
 // and the errors for a missing template or a scene root asking for one.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/HostFixture.h"
 #include "engine/anim/Animator.h"
@@ -29,7 +29,10 @@ protected:
         const int positions = file.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
         const int joints = file.AddBytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "VEC4");
         const int weights = file.AddFloats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
-        file.Add("meshes", {{"primitives", {{{"attributes", {{"POSITION", positions}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}}}}});
+        file.Add(
+            "meshes",
+            {{"primitives",
+              {{{"attributes", {{"POSITION", positions}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}}}}});
         file.Add("nodes", {{"name", "Armature"}, {"children", {1}}});
         file.Add("nodes", {{"name", "Head"}, {"translation", {0, 1.5, 0}}});
         file.Add("nodes", {{"name", "Skin"}, {"mesh", 0}, {"skin", 0}});
@@ -37,9 +40,10 @@ protected:
         file.Add("scenes", {{"nodes", {0, 2}}});
         const int times = file.AddFloats({0}, "SCALAR");
         const int moves = file.AddFloats({0, 2, 0}, "VEC3");
-        file.Add("animations", {{"name", "Idle"},
-                                {"samplers", {{{"input", times}, {"output", moves}}}},
-                                {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}}}});
+        file.Add("animations",
+                 {{"name", "Idle"},
+                  {"samplers", {{{"input", times}, {"output", moves}}}},
+                  {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}}}});
         content.Write("Character/Body.gltf", file.Text());
     }
 };
@@ -67,7 +71,8 @@ TEST_F(GltfTemplateNodeTest, AWrapperTemplateIsTheModelWithItsOwnNameComponentsA
     EXPECT_EQ(solver->target.Get(), girl->Find("Eyes"));
     EXPECT_FLOAT_EQ(solver->maxAngle, 40.0f);
     auto* skin = girl->Find("Skin")->GetComponent<engine::SkinnedMeshRenderer>();
-    EXPECT_EQ(skin->bones[0].Get(), girl->Find("Armature/Head")) << "the wrapper holds its own copy of the model";
+    EXPECT_EQ(skin->bones[0].Get(), girl->Find("Armature/Head"))
+        << "the wrapper holds its own copy of the model";
 
     auto model = store.LoadTemplate("Character/Body");
     EXPECT_EQ(model->Name(), "Body") << "the model template itself is unchanged";
@@ -76,9 +81,11 @@ TEST_F(GltfTemplateNodeTest, AWrapperTemplateIsTheModelWithItsOwnNameComponentsA
     auto* copy = host.Instantiate(*girl);
     auto* copiedSolver = copy->GetComponent<engine::LookAtSolver>();
     EXPECT_EQ(copiedSolver->head.Get(), copy->Find("Armature/Head"));
-    EXPECT_EQ(copy->Find("Skin")->GetComponent<engine::SkinnedMeshRenderer>()->bones[0].Get(), copy->Find("Armature/Head"));
+    EXPECT_EQ(copy->Find("Skin")->GetComponent<engine::SkinnedMeshRenderer>()->bones[0].Get(),
+              copy->Find("Armature/Head"));
     host.RunFrame();
-    EXPECT_FLOAT_EQ(copy->Find("Armature/Head")->GetTransform().LocalPosition().y, 2.0f) << "the copy's animator plays";
+    EXPECT_FLOAT_EQ(copy->Find("Armature/Head")->GetTransform().LocalPosition().y, 2.0f)
+        << "the copy's animator plays";
     EXPECT_FLOAT_EQ(girl->Find("Armature/Head")->GetTransform().LocalPosition().y, 1.5f);
 }
 
@@ -96,7 +103,8 @@ TEST_F(GltfTemplateNodeTest, AChildNodeCopiesATemplateAndKeepsTheModelsNameUnles
     EXPECT_EQ(room->Child(0)->Name(), "Body");
     EXPECT_NE(room->Child(0)->GetComponent<engine::Animator>(), nullptr);
     EXPECT_EQ(room->Child(1)->Name(), "Twin");
-    EXPECT_EQ(room->Child(1)->GetComponent<engine::LookAtSolver>()->head.Get(), room->Find("Twin/Armature/Head"));
+    EXPECT_EQ(room->Child(1)->GetComponent<engine::LookAtSolver>()->head.Get(),
+              room->Find("Twin/Armature/Head"));
     EXPECT_EQ(room->Child(2)->Name(), "Ghost") << "a missing template still leaves the node";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Ghost: no template \"Character/Nobody\""));
 }
@@ -105,8 +113,10 @@ TEST_F(GltfTemplateNodeTest, AnExistingRootCannotBecomeACopy) {
     auto& root = host.CreateObject("Stage");
     engine::LayoutBuilder builder(host, "Stage.json");
     LogCapture log;
-    builder.Fill(root, nlohmann::json::parse(R"({"template": "Character/Body", "children": [{"name": "Floor"}]})"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Stage.json: Stage: template: only child nodes and template files copy templates"));
+    builder.Fill(root,
+                 nlohmann::json::parse(R"({"template": "Character/Body", "children": [{"name": "Floor"}]})"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "Stage.json: Stage: template: only child nodes and template files copy templates"));
     EXPECT_NE(root.Find("Floor"), nullptr) << "the rest of the node is still built";
 }
 

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace enginetest {
 
@@ -19,10 +18,13 @@ public:
 
     // An accessor over new data; returns its index.
     int AddFloats(const std::vector<float>& values, const std::string& type) {
-        return AddAccessor(values.data(), values.size() * sizeof(float), kFloat, values.size() / Width(type), type);
+        return AddAccessor(values.data(), values.size() * sizeof(float), kFloat, values.size() / Width(type),
+                           type);
     }
-    int AddShorts(const std::vector<std::uint16_t>& values, const std::string& type = "SCALAR", bool normalized = false) {
-        const int index = AddAccessor(values.data(), values.size() * 2, kUnsignedShort, values.size() / Width(type), type);
+    int AddShorts(const std::vector<std::uint16_t>& values, const std::string& type = "SCALAR",
+                  bool normalized = false) {
+        const int index =
+            AddAccessor(values.data(), values.size() * 2, kUnsignedShort, values.size() / Width(type), type);
         if (normalized) doc["accessors"][static_cast<std::size_t>(index)]["normalized"] = true;
         return index;
     }
@@ -45,8 +47,9 @@ public:
     std::string Text() const {
         nlohmann::json out = doc;
         if (!data.empty())
-            out["buffers"] = nlohmann::json::array(
-                {{{"byteLength", data.size()}, {"uri", "data:application/octet-stream;base64," + Base64(data)}}});
+            out["buffers"] =
+                nlohmann::json::array({{{"byteLength", data.size()},
+                                        {"uri", "data:application/octet-stream;base64," + Base64(data)}}});
         return out.dump();
     }
 
@@ -82,11 +85,14 @@ private:
     void Align() {
         while (data.size() % 4) data.push_back(0);
     }
-    int AddAccessor(const void* bytes, std::size_t size, int componentType, std::size_t count, const std::string& type) {
+    int AddAccessor(const void* bytes, std::size_t size, int componentType, std::size_t count,
+                    const std::string& type) {
         std::vector<std::uint8_t> raw(size);
         std::memcpy(raw.data(), bytes, size);
         const int view = AddView(raw);
-        return Add("accessors", {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
+        return Add(
+            "accessors",
+            {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
     }
     static std::string Base64(const std::vector<std::uint8_t>& bytes) {
         static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

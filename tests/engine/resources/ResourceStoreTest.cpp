@@ -1,9 +1,9 @@
 // Loading content by name: caching and unloading, fonts, sprite atlases and
 // object templates, and what unusable files give.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/runtime/Logger.h"
@@ -95,8 +95,9 @@ TEST_F(ResourceStoreTest, UnloadDropsTheStoresCopyWhileHoldersKeepTheirs) {
 }
 
 TEST_F(ResourceStoreTest, SpriteAtlasGivesItsNamedRectangles) {
-    content.Write("UI/atlas.json",
-                  R"({"texture": "UI/atlasTexture", "sprites": {"Button": [0, 0, 64, 32], "Icon": [64, 0, 16, 16]}})");
+    content.Write(
+        "UI/atlas.json",
+        R"({"texture": "UI/atlasTexture", "sprites": {"Button": [0, 0, 64, 32], "Icon": [64, 0, 16, 16]}})");
     auto atlas = store.Load<engine::SpriteAtlas>("UI/atlas");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->Name(), "UI/atlas");
@@ -105,7 +106,8 @@ TEST_F(ResourceStoreTest, SpriteAtlasGivesItsNamedRectangles) {
     const auto* icon = atlas->GetSprite("Icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->name, "Icon");
-    EXPECT_EQ((std::vector<int>{icon->x, icon->y, icon->width, icon->height}), (std::vector<int>{64, 0, 16, 16}));
+    EXPECT_EQ((std::vector<int>{icon->x, icon->y, icon->width, icon->height}),
+              (std::vector<int>{64, 0, 16, 16}));
     EXPECT_EQ(atlas->GetSprite("Missing"), nullptr);
     EXPECT_EQ(store.Load<engine::SpriteAtlas>("UI/atlas"), atlas);
 }
@@ -118,12 +120,15 @@ TEST_F(ResourceStoreTest, UnusableSpriteAtlasGivesNullAndAnErrorNamingIt) {
     EXPECT_EQ(store.Load<engine::SpriteAtlas>("UI/garbled"), nullptr);
     const auto errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Sprite atlas UI/bad: " + (content.Path() / "UI/bad.json").string() + ": ", 0), 0u);
-    EXPECT_EQ(errors[1].rfind("Sprite atlas UI/garbled: " + (content.Path() / "UI/garbled.json").string() + ": ", 0),
+    EXPECT_EQ(errors[0].rfind("Sprite atlas UI/bad: " + (content.Path() / "UI/bad.json").string() + ": ", 0),
+              0u);
+    EXPECT_EQ(errors[1].rfind(
+                  "Sprite atlas UI/garbled: " + (content.Path() / "UI/garbled.json").string() + ": ", 0),
               0u);
 }
 
-const char* kButtonTemplate = R"({"name": "Button", "components": [{"type": "Probe", "tag": "button", "value": 3},
+const char* kButtonTemplate =
+    R"({"name": "Button", "components": [{"type": "Probe", "tag": "button", "value": 3},
     {"type": "Text", "text": "OK", "font": "font/NanumGothic", "fontSize": 20, "color": [1, 0, 0, 1]},
     {"type": "Image", "atlas": "UI/atlas", "sprite": "Frame"}],
   "children": [{"name": "Glow", "active": false, "position": [0, 1, 0]}]})";
@@ -151,7 +156,8 @@ TEST_F(ResourceStoreTest, TemplateIsBuiltOnceWithoutHooksAndInstancesAreIndepend
     auto* first = host.Instantiate(*button);
     auto* second = host.Instantiate(*button);
     ASSERT_NE(first, second);
-    EXPECT_EQ(journal.Take(), (Entries{"button.Awake", "button.OnEnable", "button.Awake", "button.OnEnable"}));
+    EXPECT_EQ(journal.Take(),
+              (Entries{"button.Awake", "button.OnEnable", "button.Awake", "button.OnEnable"}));
     EXPECT_EQ(first->GetComponent<engine::Text>()->GetText(), "OK");
     EXPECT_EQ(second->GetComponent<engine::Image>()->SpriteName(), "Frame");
     EXPECT_EQ(second->Find("Glow")->GetTransform().LocalPosition(), glm::vec3(0, 1, 0));
@@ -181,7 +187,8 @@ TEST_F(ResourceStoreTest, UnusableTemplateGivesNullAndAnErrorNamingTheFile) {
     ASSERT_EQ(errors.size(), 2u);
     const auto garbled = (content.Path() / "Templates/Garbled.json").string();
     EXPECT_EQ(errors[0].rfind(garbled + ": layout does not parse: ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1], (content.Path() / "Templates/List.json").string() + ": a template is one object node");
+    EXPECT_EQ(errors[1],
+              (content.Path() / "Templates/List.json").string() + ": a template is one object node");
 }
 
 TEST_F(ResourceStoreTest, TemplateReferencingAMissingFontLoadsWithAnErrorNamingTheFileAndObject) {
@@ -190,9 +197,8 @@ TEST_F(ResourceStoreTest, TemplateReferencingAMissingFontLoadsWithAnErrorNamingT
     engine::LogCapture log;
     auto label = store.LoadTemplate("Templates/Label");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (Entries{(content.Path() / "Templates/Label.json").string() +
-                       ": Label/Text: no font resource \"font/NoSuchFont\""}));
+    EXPECT_EQ(log.Texts(LogLevel::Error), (Entries{(content.Path() / "Templates/Label.json").string() +
+                                                   ": Label/Text: no font resource \"font/NoSuchFont\""}));
     EXPECT_EQ(label->GetComponent<engine::Text>()->GetFont(), nullptr);
 }
 

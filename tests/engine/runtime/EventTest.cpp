@@ -1,9 +1,9 @@
 // Subscribers of an event, and changes to them made while it is raised.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/runtime/Event.h"
 
@@ -13,7 +13,8 @@ TEST(EventTest, SubscribersAreCalledInSubscriptionOrderWithTheArguments) {
     engine::Event<const std::string&, int> event;
     std::vector<std::string> calls;
     event.Subscribe([&](const std::string& s, int n) { calls.push_back("a:" + s + std::to_string(n)); });
-    const auto b = event.Subscribe([&](const std::string& s, int n) { calls.push_back("b:" + s + std::to_string(n)); });
+    const auto b =
+        event.Subscribe([&](const std::string& s, int n) { calls.push_back("b:" + s + std::to_string(n)); });
     event.Raise("x", 1);
     event.Unsubscribe(b);
     event.Raise("y", 2);

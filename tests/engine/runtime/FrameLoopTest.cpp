@@ -1,10 +1,10 @@
 // The frame loop on a simulated clock: frame durations under the cap, time
 // scale, frames that overrun, the main-thread queue, quitting and the back key.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 

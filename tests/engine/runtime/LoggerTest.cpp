@@ -1,16 +1,16 @@
 // Which log calls reach the platform log and which only the listeners.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/runtime/Logger.h"
 
 namespace {
 
-using engine::LogLevel;
 using engine::Logger;
+using engine::LogLevel;
 
 class RecordingSink final : public engine::LogSink {
 public:
@@ -18,7 +18,9 @@ public:
         LogLevel level;
         std::string text;
     };
-    void Write(LogLevel level, std::string_view line) override { lines.push_back({level, std::string(line)}); }
+    void Write(LogLevel level, std::string_view line) override {
+        lines.push_back({level, std::string(line)});
+    }
     std::vector<Line> lines;
 };
 
@@ -58,7 +60,8 @@ TEST_P(LoggerTest, EveryLineReachesTheListenersAndOnlyLoggedOnesTheSink) {
 INSTANTIATE_TEST_SUITE_P(Calls, LoggerTest,
                          ::testing::Values(LogCase{"Log", &Logger::Log, LogLevel::Info, false},
                                            LogCase{"Print", &Logger::Print, LogLevel::Info, true},
-                                           LogCase{"LogWarning", &Logger::LogWarning, LogLevel::Warning, true},
+                                           LogCase{"LogWarning", &Logger::LogWarning, LogLevel::Warning,
+                                                   true},
                                            LogCase{"LogError", &Logger::LogError, LogLevel::Error, true}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 

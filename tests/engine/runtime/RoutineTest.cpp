@@ -1,11 +1,11 @@
 // Routines: where in the frame each kind of wait resumes, how scaled time
 // drives timed waits, and when a routine stops because of its owner.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/runtime/Routine.h"
@@ -144,24 +144,25 @@ TEST_P(SecondsTest, SecondsResumesInTheFrameInWhichScaledTimeHasAdvancedThatFar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FixedFrames, SecondsTest,
-    ::testing::Values(TimedCase{30, 1.0f, 0.1f, 3}, TimedCase{30, 1.0f, 0.5f, 15}, TimedCase{30, 1.0f, 1.0f, 30},
-                      TimedCase{30, 1.0f, 0.2f, 6}, TimedCase{60, 1.0f, 0.25f, 15}, TimedCase{60, 1.0f, 0.01f, 1},
-                      TimedCase{30, 0.5f, 0.5f, 30}, TimedCase{30, 2.0f, 1.0f, 15},
-                      TimedCase{30, 1.0f, 0.0f, 1}),
-    [](const auto& caseInfo) {
-        auto digits = [](float v) {
-            auto text = std::to_string(v);
-            text.erase(text.find_last_not_of('0') + 1);
-            if (text.back() == '.') text.pop_back();
-            for (auto& ch : text)
-                if (ch == '.') ch = '_';
-            return text;
-        };
-        const auto& c = caseInfo.param;
-        return std::to_string(c.frameRate) + "fps_scale" + digits(c.timeScale) + "_wait" + digits(c.seconds);
-    });
+INSTANTIATE_TEST_SUITE_P(FixedFrames, SecondsTest,
+                         ::testing::Values(TimedCase{30, 1.0f, 0.1f, 3}, TimedCase{30, 1.0f, 0.5f, 15},
+                                           TimedCase{30, 1.0f, 1.0f, 30}, TimedCase{30, 1.0f, 0.2f, 6},
+                                           TimedCase{60, 1.0f, 0.25f, 15}, TimedCase{60, 1.0f, 0.01f, 1},
+                                           TimedCase{30, 0.5f, 0.5f, 30}, TimedCase{30, 2.0f, 1.0f, 15},
+                                           TimedCase{30, 1.0f, 0.0f, 1}),
+                         [](const auto& caseInfo) {
+                             auto digits = [](float v) {
+                                 auto text = std::to_string(v);
+                                 text.erase(text.find_last_not_of('0') + 1);
+                                 if (text.back() == '.') text.pop_back();
+                                 for (auto& ch : text)
+                                     if (ch == '.') ch = '_';
+                                 return text;
+                             };
+                             const auto& c = caseInfo.param;
+                             return std::to_string(c.frameRate) + "fps_scale" + digits(c.timeScale) +
+                                    "_wait" + digits(c.seconds);
+                         });
 
 TEST_F(RoutineTest, SecondsNeverResumeWhileTimeIsFrozen) {
     host.GetTime().timeScale = 0.0f;
@@ -221,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"DestroyObject", [](auto& h, auto&, auto& o, auto&) { h.Destroy(&o); }, true},
         OwnerCase{"DestroyParent", [](auto& h, auto& parent, auto&, auto&) { h.Destroy(&parent); }, true},
         OwnerCase{"DeactivateObject", [](auto&, auto&, auto& o, auto&) { o.SetActive(false); }, true},
-        OwnerCase{"DeactivateParent", [](auto&, auto& parent, auto&, auto&) { parent.SetActive(false); }, true},
+        OwnerCase{"DeactivateParent", [](auto&, auto& parent, auto&, auto&) { parent.SetActive(false); },
+                  true},
         OwnerCase{"DisableThenDeactivate",
                   [](auto&, auto&, auto& o, auto& p) {
                       p.SetEnabled(false);
@@ -311,7 +313,8 @@ TEST_F(RoutineTest, RoutineThatDestroysItsOwnerStopsAtTheEndOfThatFrame) {
         j.Add("r.after");
     }(host, object, journal));
     host.RunFrames(3);
-    EXPECT_EQ(journal.Take(), (Entries{"p.Update", "r.destroyed", "r.endOfFrame", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(journal.Take(),
+              (Entries{"p.Update", "r.destroyed", "r.endOfFrame", "p.OnDisable", "p.OnDestroy"}));
     EXPECT_EQ(host.Routines().Count(), 0u);
 }
 

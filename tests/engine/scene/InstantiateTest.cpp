@@ -1,9 +1,9 @@
 // Host::Instantiate: what a copy of an object tree keeps, where references
 // inside the copy point, and which hooks the copy receives.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/runtime/Logger.h"

@@ -1,11 +1,11 @@
 // Which hooks a component receives, when, and in what order, as objects are
 // created, activated, disabled and destroyed, including by other hooks.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/scene/Handle.h"
@@ -144,7 +144,8 @@ TEST_F(LifecycleTest, ObjectDestroyedDuringAnotherComponentsUpdateLivesUntilTheE
     });
 
     host.RunFrame();
-    EXPECT_EQ(journal.Take(), (Entries{"v.Update", "k.Update", "render.alive", "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_EQ(journal.Take(),
+              (Entries{"v.Update", "k.Update", "render.alive", "v.OnDisable", "v.OnDestroy"}));
     EXPECT_TRUE(victimHandle == nullptr);
     EXPECT_TRUE(victimProbeHandle == nullptr);
     EXPECT_EQ(host.Find("Victim"), nullptr);
@@ -241,8 +242,8 @@ TEST_F(LifecycleTest, HooksAddingComponentsAndChildrenDuringActivationAreDeliver
     AddProbe(root, "second");
 
     root.SetActive(true);
-    EXPECT_EQ(journal.Take(), (Entries{"root.Awake", "added.Awake", "added.OnEnable", "made.Awake", "made.OnEnable",
-                                       "root.OnEnable", "second.Awake", "second.OnEnable"}));
+    EXPECT_EQ(journal.Take(), (Entries{"root.Awake", "added.Awake", "added.OnEnable", "made.Awake",
+                                       "made.OnEnable", "root.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, ApplicationFocusReachesOnlyActiveEnabledComponents) {

@@ -1,10 +1,10 @@
 // Loading scene layouts from content: at once and in the background, single
 // and additive, objects kept across loads, and every way a layout can be bad.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/runtime/Logger.h"
@@ -60,15 +60,15 @@ protected:
         });
         content.Write("Scenes/First.json", kFirst);
         content.Write("Scenes/Second.json", kSecond);
-        host.Scenes().sceneLoaded.Subscribe([this](engine::Scene& scene, LoadSceneMode mode) {
-            loads.emplace_back(scene.Name(), mode);
-        });
+        host.Scenes().sceneLoaded.Subscribe(
+            [this](engine::Scene& scene, LoadSceneMode mode) { loads.emplace_back(scene.Name(), mode); });
     }
 
     engine::SceneManager& Scenes() { return host.Scenes(); }
     std::vector<std::string> LoadedSceneNames() const {
         std::vector<std::string> names;
-        for (auto* scene : const_cast<engine::Host&>(host).Scenes().LoadedScenes()) names.push_back(scene->Name());
+        for (auto* scene : const_cast<engine::Host&>(host).Scenes().LoadedScenes())
+            names.push_back(scene->Name());
         return names;
     }
 
@@ -91,8 +91,8 @@ TEST_F(SceneManagerTest, LoadSceneBuildsTheLayoutAndWakesItOnlyOnceLoadedAndReso
     EXPECT_TRUE(desk->GetComponent<Pointer>()->target == world->Find("Lamp"));
     EXPECT_EQ(desk->GetComponent<Probe>()->value, 4);
 
-    EXPECT_EQ(journal.Take(), (Entries{"world.Awake", "world.OnEnable", "pointer.Awake Lamp live", "desk.Awake",
-                                       "desk.OnEnable"}));
+    EXPECT_EQ(journal.Take(), (Entries{"world.Awake", "world.OnEnable", "pointer.Awake Lamp live",
+                                       "desk.Awake", "desk.OnEnable"}));
     host.RunFrame();
     EXPECT_EQ(journal.Take(), (Entries{"world.Start", "desk.Start", "world.Update", "desk.Update"}));
 }
@@ -119,7 +119,8 @@ TEST_F(SceneManagerTest, SingleLoadReplacesThePreviousSceneButKeepsDontDestroyOn
         EXPECT_EQ(journal.CountOf(std::string(tag) + ".OnDestroy"), 1u) << tag;
     }
     for (const char* tag : {"lamp", "hidden", "kept"})
-        for (const char* hook : {".OnDisable", ".OnDestroy"}) EXPECT_EQ(journal.CountOf(tag + std::string(hook)), 0u);
+        for (const char* hook : {".OnDisable", ".OnDestroy"})
+            EXPECT_EQ(journal.CountOf(tag + std::string(hook)), 0u);
 
     EXPECT_EQ(Scenes().ActiveScene().Name(), "Second");
     EXPECT_EQ(Scenes().GetSceneByName("First"), nullptr);
@@ -139,7 +140,8 @@ TEST_F(SceneManagerTest, DontDestroyOnLoadRefusesChildObjects) {
     auto& child = parent.CreateChild("Child");
     engine::LogCapture log;
     host.DontDestroyOnLoad(child);
-    EXPECT_EQ(log.Texts(LogLevel::Warning), (Entries{"DontDestroyOnLoad only works for root objects: Child"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (Entries{"DontDestroyOnLoad only works for root objects: Child"}));
     EXPECT_EQ(child.Parent(), &parent);
 }
 
@@ -197,8 +199,8 @@ TEST_F(SceneManagerTest, AsyncLoadsActivateInTheOrderTheyWereStarted) {
     first->allowSceneActivation = true;
     ASSERT_TRUE(RunFramesUntil([&] { return second->IsDone(); }));
     EXPECT_TRUE(first->IsDone());
-    EXPECT_EQ(loads, (std::vector<std::pair<std::string, LoadSceneMode>>{{"First", LoadSceneMode::Single},
-                                                                          {"Second", LoadSceneMode::Additive}}));
+    EXPECT_EQ(loads, (std::vector<std::pair<std::string, LoadSceneMode>>{
+                         {"First", LoadSceneMode::Single}, {"Second", LoadSceneMode::Additive}}));
     EXPECT_EQ(LoadedSceneNames(), (Entries{"DontDestroyOnLoad", "First", "Second"}));
 }
 
@@ -232,7 +234,7 @@ TEST_F(SceneManagerTest, HostDestroyedDuringABackgroundLoadWaitsForItWithoutActi
 // A scene file that cannot be used, and the one error each gives.
 struct BadSceneCase {
     const char* name;
-    const char* text;  // nullptr: no file at all
+    const char* text;   // nullptr: no file at all
     const char* error;  // after the file's path, or the whole text for a missing file
 };
 
@@ -271,7 +273,8 @@ TEST_P(BadSceneTest, UnusableSceneFileLogsOneErrorNamingItAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSceneTest,
     ::testing::Combine(
-        ::testing::Values(BadSceneCase{"Missing", nullptr, "Scene \"Missing\" not found: no Scenes/Missing.json"},
+        ::testing::Values(BadSceneCase{"Missing", nullptr,
+                                       "Scene \"Missing\" not found: no Scenes/Missing.json"},
                           BadSceneCase{"Garbled", "{\"objects\": [", ": layout does not parse: "},
                           BadSceneCase{"Empty", "", ": layout does not parse: "},
                           BadSceneCase{"List", "[{\"name\": \"A\"}]",
@@ -282,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        ": a scene layout is an object with an \"objects\" array"}),
         ::testing::Bool()),
     [](const auto& caseInfo) {
-        return std::string(std::get<0>(caseInfo.param).name) + (std::get<1>(caseInfo.param) ? "Async" : "Now");
+        return std::string(std::get<0>(caseInfo.param).name) +
+               (std::get<1>(caseInfo.param) ? "Async" : "Now");
     });
 
 TEST_F(SceneManagerTest, LayoutErrorsNameTheFileAndTheObjectAndTheRestStillLoads) {
@@ -334,8 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "(unnamed): name: expected a string, not number"},
         BadNodeCase{"ChildNameNull", R"({"objects": [{"name": "Good", "children": [{"name": null}]}]})",
                     "(unnamed): name: expected a string, not null"},
-        BadNodeCase{"ComponentTypeNumber",
-                    R"({"objects": [{"name": "Good", "components": [{"type": 3}]}]})",
+        BadNodeCase{"ComponentTypeNumber", R"({"objects": [{"name": "Good", "components": [{"type": 3}]}]})",
                     "Good/(no type): type: expected a string, not number"},
         BadNodeCase{"RootNotAnObject", R"({"objects": [7, {"name": "Good"}]})",
                     "(unnamed): an object node must be a JSON object"},

@@ -1,10 +1,10 @@
 // World-space views through a parent chain, re-parenting, and finding
 // objects by path and by name.
-#include <string>
-
-#include <glm/gtc/quaternion.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/HostFixture.h"
 
@@ -57,7 +57,8 @@ TEST_F(TransformTest, SettingWorldPoseUnderAParentSetsTheMatchingLocalPose) {
     hand.GetTransform().SetRotation(AboutY(-30));
     EXPECT_THAT(hand.GetTransform().Position(), NearVec(glm::vec3(0, 5, 0)));
     EXPECT_THAT(hand.GetTransform().Rotation(), SameRotation(AboutY(-30)));
-    EXPECT_THAT(hand.GetTransform().LocalRotation(), SameRotation(glm::inverse(AboutY(90) * AboutX(90)) * AboutY(-30)));
+    EXPECT_THAT(hand.GetTransform().LocalRotation(),
+                SameRotation(glm::inverse(AboutY(90) * AboutX(90)) * AboutY(-30)));
 }
 
 class ReparentTest : public TransformTest, public ::testing::WithParamInterface<bool> {};
@@ -133,14 +134,13 @@ TEST_P(FindPathTest, FindFollowsAPathOfChildNames) {
     EXPECT_EQ(path, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FindPathTest,
-                         ::testing::Values(FindCase{"Canvas", "/Canvas"}, FindCase{"Canvas/Panel", "/Canvas/Panel"},
-                                           FindCase{"Canvas/Panel/Button", "/Canvas/Panel/Button"},
-                                           FindCase{"Button", "/Button"}, FindCase{"Panel", nullptr},
-                                           FindCase{"Canvas/Missing", nullptr},
-                                           FindCase{"Missing/Panel", nullptr},
-                                           FindCase{"Canvas/Panel/Button/Deeper", nullptr},
-                                           FindCase{"", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FindPathTest,
+    ::testing::Values(FindCase{"Canvas", "/Canvas"}, FindCase{"Canvas/Panel", "/Canvas/Panel"},
+                      FindCase{"Canvas/Panel/Button", "/Canvas/Panel/Button"}, FindCase{"Button", "/Button"},
+                      FindCase{"Panel", nullptr}, FindCase{"Canvas/Missing", nullptr},
+                      FindCase{"Missing/Panel", nullptr}, FindCase{"Canvas/Panel/Button/Deeper", nullptr},
+                      FindCase{"", nullptr}));
 
 TEST_F(TransformTest, FindInChildrenSearchesDepthFirst) {
     // The nested Label comes first in depth-first order, the shallow one

@@ -1,13 +1,12 @@
 // Pointer events: which touches the UI claims from the gesture recognizers,
 // what counts as a click, scroll drags inside masked lists, and which
 // canvases and graphics are hit.
-#include "engine/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFixture.h"
 
@@ -38,20 +37,26 @@ protected:
     void SetUp() override {
         Load(R"([{"name": "Context", "components": [{"type": "Receiver"}], "children": [
           {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
-             ButtonAt("PlayButton", 100, 100) + "," + ButtonAt("Quiet", 400, 100, R"(, "interactable": false)") + R"(,
-             {"name": "Label", "components": [)" + Rect(700, 100, 200, 100) + R"(, {"type": "Text", "text": "x"}]},
-             {"name": "Named", "components": [)" + Rect(100, 300, 200, 100) + R"(, {"type": "Button", "message": "Other"}],
+             ButtonAt("PlayButton", 100, 100) + "," +
+             ButtonAt("Quiet", 400, 100, R"(, "interactable": false)") + R"(,
+             {"name": "Label", "components": [)" +
+             Rect(700, 100, 200, 100) + R"(, {"type": "Text", "text": "x"}]},
+             {"name": "Named", "components": [)" +
+             Rect(100, 300, 200, 100) + R"(, {"type": "Button", "message": "Other"}],
               "children": [{"name": "Icon", "components": [{"type": "Image"}]}]},
-             {"name": "List", "components": [)" + Rect(0, 1000, 400, 400) + R"(, {"type": "Image"}, {"type": "RectMask2D"},
+             {"name": "List", "components": [)" +
+             Rect(0, 1000, 400, 400) + R"(, {"type": "Image"}, {"type": "RectMask2D"},
                 {"type": "ScrollRect", "content": "Context/Canvas/List/Content", "elasticity": 0}],
               "children": [{"name": "Content", "components": [
                  {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
                  {"type": "VerticalLayoutGroup", "childControlHeight": false, "childForceExpandHeight": false},
                  {"type": "ContentSizeFitter", "verticalFit": "preferred"}],
-               "children": [)" + Items() + R"(]}]}]},
+               "children": [)" +
+             Items() + R"(]}]}]},
           {"name": "Popup", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [)" +
              ButtonAt("Blocker", 600, 1500) + R"(]},
-          {"name": "Under", "components": [{"type": "Canvas"}], "children": [)" + ButtonAt("Below", 600, 1500) + R"(]},
+          {"name": "Under", "components": [{"type": "Canvas"}], "children": [)" +
+             ButtonAt("Below", 600, 1500) + R"(]},
           {"name": "Hidden", "components": [{"type": "Canvas", "enabled": false}], "children": [)" +
              ButtonAt("HiddenButton", 100, 600) + R"(]}]}])");
         pan.StateUpdated = [this](engine::GestureRecognizer& r) { panStates.push_back(r.State()); };
@@ -128,7 +133,8 @@ TEST_F(EventSystemTest, AClickNeedsTheTouchToLiftInsideWithinTheSlopInReferenceP
 }
 
 TEST_F(EventSystemTest, ADragOnAButtonInAScrollListScrollsWithinTheContentAndDoesNotClick) {
-    EXPECT_FALSE(ClaimedAt(Centre("Context/Canvas/List/Content/Item4"))) << "the row below the view is masked";
+    EXPECT_FALSE(ClaimedAt(Centre("Context/Canvas/List/Content/Item4")))
+        << "the row below the view is masked";
     const glm::vec2 start = Centre("Context/Canvas/List/Content/Item1");
     Stroke(start, start + glm::vec2(30, 150), 6);
     EXPECT_FLOAT_EQ(ContentY(), 150.0f) << "vertical only, by the finger's movement";
@@ -148,14 +154,16 @@ TEST_F(EventSystemTest, ContentThatShrankEasesBackIntoTheView) {
     const glm::vec2 start = Centre("Context/Canvas/List/Content/Item1");
     Stroke(start, start + glm::vec2(0, 200), 2);
     ASSERT_FLOAT_EQ(ContentY(), 200.0f);
-    for (int i = 2; i < 6; ++i) Object("Context/Canvas/List/Content/Item" + std::to_string(i)).SetActive(false);
+    for (int i = 2; i < 6; ++i)
+        Object("Context/Canvas/List/Content/Item" + std::to_string(i)).SetActive(false);
     host.RunFrames(2);
     EXPECT_FLOAT_EQ(ContentY(), 0.0f) << "rows shorter than the view sit at its top";
 }
 
 TEST_F(EventSystemTest, TheTopmostCanvasWinsAndADisabledCanvasIsNotHit) {
     Tap(Centre("Context/Popup/Blocker"));
-    EXPECT_EQ(Received(), (Lines{"HandleUIMessage:Blocker"})) << "sorting order 1 draws over the later canvas";
+    EXPECT_EQ(Received(), (Lines{"HandleUIMessage:Blocker"}))
+        << "sorting order 1 draws over the later canvas";
 
     Received().clear();
     EXPECT_FALSE(ClaimedAt(Centre("Context/Hidden/HiddenButton")));

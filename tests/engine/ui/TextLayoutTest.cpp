@@ -1,10 +1,10 @@
 // Text layout with the shipped fonts: line breaks, alignment, best fit and
 // the fallback fonts.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/Font.h"
@@ -33,7 +33,8 @@ protected:
     }
     std::vector<std::string> Lines(const TextLayout::Result& result) const {
         std::vector<std::string> lines;
-        for (const auto& line : result.lines) lines.push_back(text.GetText().substr(line.begin, line.end - line.begin));
+        for (const auto& line : result.lines)
+            lines.push_back(text.GetText().substr(line.begin, line.end - line.begin));
         return lines;
     }
     // One unbroken line's width at the text's size.
@@ -45,7 +46,8 @@ protected:
     }
     static UiRect Bounds(const TextLayout::Result& result) {
         UiRect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
-        for (const auto& glyph : result.glyphs) box = {glm::min(box.min, glyph.rect.min), glm::max(box.max, glyph.rect.max)};
+        for (const auto& glyph : result.glyphs)
+            box = {glm::min(box.min, glyph.rect.min), glm::max(box.max, glyph.rect.max)};
         return box;
     }
     void UseFont(const char* name) { text.SetFont(store.Load<engine::Font>(name)); }
@@ -109,7 +111,8 @@ TEST_F(TextLayoutTest, PlacesTheBlockByItsAlignment) {
     for (int anchor = 0; anchor < 9; ++anchor) {
         text.alignment = static_cast<TextAnchor>(anchor);
         const UiRect box = Bounds(Lay("Align", rect));
-        const glm::vec2 expected(spareX * static_cast<float>(anchor % 3) / 2, -spareY * static_cast<float>(anchor / 3) / 2);
+        const glm::vec2 expected(spareX * static_cast<float>(anchor % 3) / 2,
+                                 -spareY * static_cast<float>(anchor / 3) / 2);
         EXPECT_NEAR(box.min.x - upperLeft.min.x, expected.x, 1.0f) << "anchor " << anchor;
         EXPECT_NEAR(box.min.y - upperLeft.min.y, expected.y, 1.0f) << "anchor " << anchor;
     }
@@ -177,7 +180,7 @@ TEST_F(TextLayoutTest, CharactersTheFontLacksComeFromTheFallbackFonts) {
         // Nanum Gothic has the common kana but not the iteration marks or ゔ.
         {kNanum, "Aゔゝ", {kNanum, kMigu, kMigu}},
         {kMigu, "あ한", {kMigu, kNanum}},
-        {nullptr, "A体", {kNanum, kMigu}},  // no font: Nanum Gothic first
+        {nullptr, "A体", {kNanum, kMigu}},               // no font: Nanum Gothic first
         {kNanum, "读取简", {kLabels, kNanum, kLabels}},  // simplified forms from the labels' font
     };
     for (const auto& c : cases) {
@@ -199,9 +202,15 @@ TEST_F(TextLayoutTest, ACharacterNoFontHasDrawsTheMissingGlyphBoxAndTakesItsRoom
     EXPECT_EQ(result.glyphs[0].face->GetFont().Name(), kNanum);
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_NE(result.glyphs[i].glyphIndex, 0u);
-        EXPECT_GE(result.glyphs[i].rect.min.x, result.glyphs[i - 1].rect.max.x - 1.0f) << "no overlap at " << i;
+        EXPECT_GE(result.glyphs[i].rect.min.x, result.glyphs[i - 1].rect.max.x - 1.0f)
+            << "no overlap at " << i;
     }
-    EXPECT_EQ(Lines(Lay("a\xff" "b", kWide)), (std::vector<std::string>{"a\xff" "b"})) << "a malformed byte takes one place";
+    EXPECT_EQ(Lines(Lay("a\xff"
+                        "b",
+                        kWide)),
+              (std::vector<std::string>{"a\xff"
+                                        "b"}))
+        << "a malformed byte takes one place";
 }
 
 TEST_F(TextLayoutTest, GlyphsSampleTheirOwnPixelsOnThePage) {
@@ -210,7 +219,8 @@ TEST_F(TextLayoutTest, GlyphsSampleTheirOwnPixelsOnThePage) {
     for (const auto& glyph : result.glyphs) {
         const auto& source = *glyph.source;
         ASSERT_TRUE(source.page);
-        const glm::vec2 texels = glm::abs(glyph.uvMax - glyph.uvMin) * static_cast<float>(engine::GlyphPage::kSize);
+        const glm::vec2 texels =
+            glm::abs(glyph.uvMax - glyph.uvMin) * static_cast<float>(engine::GlyphPage::kSize);
         EXPECT_EQ(texels, glm::vec2(source.size));
         EXPECT_EQ(glyph.rect.Size(), glm::vec2(source.size));
         EXPECT_GT(glyph.uvMin.y, glyph.uvMax.y) << "the bitmap's top row is at the rect's top";
@@ -219,11 +229,13 @@ TEST_F(TextLayoutTest, GlyphsSampleTheirOwnPixelsOnThePage) {
         int covered = 0;
         for (int y = 0; y < source.size.y; ++y)
             for (int x = 0; x < source.size.x; ++x)
-                covered += pixels[static_cast<std::size_t>((source.pagePosition.y + y) * engine::GlyphPage::kSize +
-                                                           source.pagePosition.x + x)] > 128;
+                covered +=
+                    pixels[static_cast<std::size_t>((source.pagePosition.y + y) * engine::GlyphPage::kSize +
+                                                    source.pagePosition.x + x)] > 128;
         EXPECT_GT(covered, 10);
         EXPECT_EQ(pixels[static_cast<std::size_t>((source.pagePosition.y - 1) * engine::GlyphPage::kSize +
-                                                  source.pagePosition.x)], 0);
+                                                  source.pagePosition.x)],
+                  0);
     }
     EXPECT_NE(result.glyphs[0].source, result.glyphs[1].source);
     EXPECT_EQ(Lay("gH", kWide).glyphs[0].source, result.glyphs[1].source) << "rasterised once per size";

@@ -1,11 +1,10 @@
 // Toggles tapped on the screen: a group keeps one on and notifies the one
 // it switches off, and the state shows by sprite swap and the check graphic.
-#include "engine/ui/Toggle.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiFixture.h"
 
@@ -18,8 +17,10 @@ std::string Tab(const std::string& name, float x, bool on) {
     const std::string path = "Context/Canvas/Tabs/" + name;
     return R"({"name": ")" + name + R"(", "components": [)" + Rect(x, 0, 100, 100) + R"(,
         {"type": "Image", "atlas": "UI/atlas", "sprite": "Off"},
-        {"type": "Toggle", "isOn": )" + (on ? "true" : "false") + R"(, "group": "Context/Canvas/Tabs",
-         "targetGraphic": ")" + path + R"(", "graphic": ")" + path + R"(/Check", "onSprite": "On", "offSprite": "Off",
+        {"type": "Toggle", "isOn": )" +
+           (on ? "true" : "false") + R"(, "group": "Context/Canvas/Tabs",
+         "targetGraphic": ")" +
+           path + R"(", "graphic": ")" + path + R"(/Check", "onSprite": "On", "offSprite": "Off",
          "onValueChanged": [{"target": "Context", "component": "Receiver", "method": "Note"}]}],
       "children": [{"name": "Check", "components": [{"type": "Image", "raycastTarget": false}]}]})";
 }
@@ -27,18 +28,22 @@ std::string Tab(const std::string& name, float x, bool on) {
 class ToggleTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
-        content.Write("UI/atlas.json", R"({"texture": "UI/atlas", "sprites": {"On": [0, 0, 8, 8], "Off": [8, 0, 8, 8]}})");
+        content.Write("UI/atlas.json",
+                      R"({"texture": "UI/atlas", "sprites": {"On": [0, 0, 8, 8], "Off": [8, 0, 8, 8]}})");
         Load(R"([{"name": "Context", "components": [{"type": "Receiver"}], "children": [
           {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Tabs", "components": [{"type": "ToggleGroup"}], "children": [)" +
              Tab("A", 0, true) + "," + Tab("B", 200, false) + "," + Tab("C", 400, false) + "]}]}]}]");
     }
-    engine::Toggle& Toggle(const std::string& name) { return Get<engine::Toggle>("Context/Canvas/Tabs/" + name); }
+    engine::Toggle& Toggle(const std::string& name) {
+        return Get<engine::Toggle>("Context/Canvas/Tabs/" + name);
+    }
     // Per tab: on or off, its sprite, whether its check shows.
     std::string Shown(const std::string& name) {
         auto& toggle = Toggle(name);
         const bool check = Object("Context/Canvas/Tabs/" + name + "/Check").ActiveSelf();
-        return std::string(toggle.IsOn() ? "on " : "off ") + toggle.targetGraphic->SpriteName() + (check ? " check" : "");
+        return std::string(toggle.IsOn() ? "on " : "off ") + toggle.targetGraphic->SpriteName() +
+               (check ? " check" : "");
     }
     Lines& Received() { return Calls("Context"); }
 };

@@ -1,17 +1,16 @@
 // Calls from a control's layout: arguments, the order against listeners
 // added by code, copies of templates calling their own objects, and what an
 // unknown method or a bad call logs.
-#include "engine/ui/UiCall.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <gtest/gtest.h>
 
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiCall.h"
 #include "engine/ui/UiFixture.h"
 
 namespace {
@@ -31,8 +30,10 @@ protected:
     void LoadButton(const std::string& onClick) {
         Load(R"([{"name": "Context", "components": [{"type": "Receiver"}], "children": [
           {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Go", "components": [)" + Rect(0, 0, 100, 100) + R"(, {"type": "Image"},
-               {"type": "Button", "onClick": )" + onClick + "}]}]}]}]");
+            {"name": "Go", "components": [)" +
+             Rect(0, 0, 100, 100) + R"(, {"type": "Image"},
+               {"type": "Button", "onClick": )" +
+             onClick + "}]}]}]}]");
     }
     engine::Button& Go() { return Get<engine::Button>("Context/Canvas/Go"); }
     Lines& Received() { return Calls("Context"); }
@@ -69,7 +70,8 @@ TEST_F(UiCallTest, ABadCallIsALayoutError) {
                    "method": "Note"}, {"target": "Context", "component": "Receiver", "method": "Note", "argument": [1]}])");
     const auto errors = log.Texts(LogLevel::Error);
     auto has = [&](const std::string& text) {
-        return std::ranges::any_of(errors, [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::ranges::any_of(
+            errors, [&](const std::string& line) { return line.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("Go/Button/onClick[0]: a call needs a target, a component and a method"));
     EXPECT_TRUE(has("no object at \"Nowhere\""));
@@ -78,7 +80,8 @@ TEST_F(UiCallTest, ABadCallIsALayoutError) {
 
 // The template's button calls its own label; every copy must call its own.
 TEST_F(UiCallTest, CopiesOfATemplateCallTheirOwnObjectsAndDropCodeListeners) {
-    content.Write("Row.json", R"({"name": "Row", "components": [)" + Rect(0, 0, 100, 100) + R"(, {"type": "Image"},
+    content.Write("Row.json",
+                  R"({"name": "Row", "components": [)" + Rect(0, 0, 100, 100) + R"(, {"type": "Image"},
         {"type": "Button", "onClick": [{"target": "Row/Label", "component": "Receiver", "method": "Note",
                                         "argument": "row"}]}],
       "children": [{"name": "Label", "components": [{"type": "Receiver"}]}]})");

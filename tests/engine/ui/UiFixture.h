@@ -3,10 +3,10 @@
 // host's frames.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/HostFixture.h"
 #include "engine/scene/Scene.h"
@@ -55,7 +55,9 @@ protected:
         EXPECT_NE(component, nullptr) << path;
         return *component;
     }
-    glm::vec2 Centre(std::string_view path) { return engine::RectTransform::ScreenRectOf(Object(path)).Center(); }
+    glm::vec2 Centre(std::string_view path) {
+        return engine::RectTransform::ScreenRectOf(Object(path)).Center();
+    }
 
     // A finger goes down, moves in steps (one frame each) and lifts.
     void Stroke(glm::vec2 from, glm::vec2 to, int steps = 0, int finger = 1) {
@@ -63,7 +65,8 @@ protected:
         input.QueueTouchDown(finger, from);
         host.RunFrame();
         for (int step = 1; step <= steps; ++step) {
-            input.QueueTouchMove(finger, glm::mix(from, to, static_cast<float>(step) / static_cast<float>(steps)));
+            input.QueueTouchMove(finger,
+                                 glm::mix(from, to, static_cast<float>(step) / static_cast<float>(steps)));
             host.RunFrame();
         }
         input.QueueTouchUp(finger, to);

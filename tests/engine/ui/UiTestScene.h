@@ -2,11 +2,11 @@
 // into the test's content folder, and the shipped fonts linked beside them.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <string>
 
 #include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
@@ -22,13 +22,14 @@ inline void LinkShippedFonts(const testsupport::TempDir& content) {
 }
 
 // content/UI/NAME.json and .png; fields: the JSON of "sprites" (and "borders").
-inline void WriteAtlas(const testsupport::TempDir& content, const std::string& name, const platform::ImageData& image,
-                       const std::string& fields) {
+inline void WriteAtlas(const testsupport::TempDir& content, const std::string& name,
+                       const platform::ImageData& image, const std::string& fields) {
     content.Write("UI/" + name + ".json", R"({"texture": "UI/)" + name + R"(", )" + fields + "}");
     std::string problem;
     const auto bytes = platform::EncodePng(image, problem);
     ASSERT_TRUE(bytes) << problem;
-    content.Write("UI/" + name + ".png", std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    content.Write("UI/" + name + ".png",
+                  std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 // An image whose top half is one colour and bottom half another.

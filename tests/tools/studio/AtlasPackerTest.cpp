@@ -28,8 +28,9 @@ std::vector<std::string> Names(int count) {
 platform::ImageData Cell(int index, int size) {
     platform::ImageData image{size, size, {}};
     for (int i = 0; i < size * size; ++i)
-        image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index),
-                                             static_cast<std::uint8_t>(index * 7), 255});
+        image.rgba.insert(image.rgba.end(),
+                          {static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index),
+                           static_cast<std::uint8_t>(index * 7), 255});
     return image;
 }
 
@@ -50,7 +51,8 @@ TEST(AtlasPacker, GridHoldsEveryCellInsideAPowerOfTwoWideImageWithoutOverlap) {
             EXPECT_LE(cell.x + cell.size, layout.width);
             EXPECT_LE(cell.y + cell.size, layout.height);
             for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(cell.x == layout.cells[j].x && cell.y == layout.cells[j].y) << i << " overlaps " << j;
+                EXPECT_FALSE(cell.x == layout.cells[j].x && cell.y == layout.cells[j].y)
+                    << i << " overlaps " << j;
         }
     }
 }
@@ -83,9 +85,9 @@ TEST(AtlasPacker, WrittenRectanglesPointAtTheirCellsInTheWrittenPicture) {
         const auto expected = std::vector<std::uint8_t>(Cell(i, 1).rgba);
         // The corners of the rectangle, so that an offset by one pixel shows.
         for (const auto& [x, y] : {std::pair{sprite->x, sprite->y},
-                                  {sprite->x + sprite->width - 1, sprite->y},
-                                  {sprite->x, sprite->y + sprite->height - 1},
-                                  {sprite->x + sprite->width - 1, sprite->y + sprite->height - 1}})
+                                   {sprite->x + sprite->width - 1, sprite->y},
+                                   {sprite->x, sprite->y + sprite->height - 1},
+                                   {sprite->x + sprite->width - 1, sprite->y + sprite->height - 1}})
             EXPECT_EQ(pixel(x, y), expected) << names[i] << " at " << x << "," << y;
     }
     // What no cell covers stays transparent.

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/styledb/StyleDB.h"
 #include "engine/resources/ResourceStore.h"
@@ -28,15 +27,16 @@ using Record = std::pair<std::string, int>;  // type, id
 // Every record of the table files, read from the files themselves.
 std::set<Record> TableRecords() {
     std::set<Record> records;
-    for (const char* table :
-         {"hairs", "cloths", "underwear", "makeup", "accesary", "background", "animation", "color", "attachitem"}) {
+    for (const char* table : {"hairs", "cloths", "underwear", "makeup", "accesary", "background", "animation",
+                              "color", "attachitem"}) {
         std::ifstream in(kContent / "DB" / (std::string(table) + ".json"));
         for (const auto& record : nlohmann::json::parse(in))
             records.insert({record.at("type").get<std::string>(), record.at("index").get<int>()});
     }
     for (const auto& [table, type] : {std::pair{"expression", "facial"}, std::pair{"sight", "eyeball"}}) {
         std::ifstream in(kContent / "DB" / (std::string(table) + ".json"));
-        for (const auto& record : nlohmann::json::parse(in)) records.insert({type, record.at("index").get<int>()});
+        for (const auto& record : nlohmann::json::parse(in))
+            records.insert({type, record.at("index").get<int>()});
     }
     return records;
 }

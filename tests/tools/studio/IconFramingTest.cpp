@@ -14,8 +14,10 @@ using vestiqora::studio::IconSubject;
 
 // Where a world point lands in a square picture, -1..1 both ways, y up.
 glm::vec2 Project(const vestiqora::studio::CameraPlacement& camera, const glm::vec3& point) {
-    const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation));
-    const glm::mat4 projection = glm::perspective(glm::radians(IconFraming::kFieldOfView), 1.0f, 0.01f, 100.0f);
+    const glm::mat4 view =
+        glm::inverse(glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation));
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(IconFraming::kFieldOfView), 1.0f, 0.01f, 100.0f);
     const glm::vec4 clip = projection * view * glm::vec4(point, 1.0f);
     return glm::vec2(clip) / clip.w;
 }
@@ -33,7 +35,8 @@ TEST(IconFraming, TheRegionFillsThePictureHeightAroundItsCentreFromEveryAngle) {
         const glm::vec3 up = camera.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
         EXPECT_NEAR(Project(camera, centre + up * (kHeight * 0.5f)).y, 1.0f, 1e-3f) << "yaw " << yaw;
         EXPECT_NEAR(Project(camera, centre - up * (kHeight * 0.5f)).y, -1.0f, 1e-3f) << "yaw " << yaw;
-        EXPECT_NEAR((camera.rotation * glm::vec3(1.0f, 0.0f, 0.0f)).y, 0.0f, 1e-5f) << "the horizon stays level";
+        EXPECT_NEAR((camera.rotation * glm::vec3(1.0f, 0.0f, 0.0f)).y, 0.0f, 1e-5f)
+            << "the horizon stays level";
     }
 }
 
@@ -42,7 +45,8 @@ TEST(IconFraming, CameraSwingsTowardTheModelsLeftForPositiveYawAndRisesForPositi
     EXPECT_GT(camera.position.x, 1.0f);
     EXPECT_NEAR(camera.position.z, 0.0f, 1e-4f);
     EXPECT_GT(IconFraming::Place(glm::vec3(0.0f), 1.0f, 0.0f, 20.0f).position.y, 0.1f);
-    EXPECT_GT(IconFraming::Place(glm::vec3(0.0f), 1.0f, 0.0f, 0.0f).position.z, 1.0f) << "in front of the model";
+    EXPECT_GT(IconFraming::Place(glm::vec3(0.0f), 1.0f, 0.0f, 0.0f).position.z, 1.0f)
+        << "in front of the model";
 }
 
 TEST(IconFraming, EachKindOfItemIsFramedOnWhatItChanges) {
@@ -51,11 +55,16 @@ TEST(IconFraming, EachKindOfItemIsFramedOnWhatItChanges) {
         IconSubject subject;
         float minHeight, maxHeight;  // metres the picture shows
     } const cases[] = {
-        {"hair", IconSubject::Head, 0.3f, 0.8f},          {"glasses", IconSubject::Head, 0.2f, 0.4f},
-        {"lips", IconSubject::Head, 0.05f, 0.15f},        {"eyeball", IconSubject::Head, 0.1f, 0.25f},
-        {"facial", IconSubject::Head, 0.2f, 0.4f},        {"shirts", IconSubject::Body, 0.4f, 0.8f},
-        {"skirts", IconSubject::Body, 0.5f, 0.9f},        {"shoes", IconSubject::Body, 0.2f, 0.5f},
-        {"left_bracelet", IconSubject::LeftHand, 0.1f, 0.3f}, {"right_bracelet", IconSubject::RightHand, 0.1f, 0.3f},
+        {"hair", IconSubject::Head, 0.3f, 0.8f},
+        {"glasses", IconSubject::Head, 0.2f, 0.4f},
+        {"lips", IconSubject::Head, 0.05f, 0.15f},
+        {"eyeball", IconSubject::Head, 0.1f, 0.25f},
+        {"facial", IconSubject::Head, 0.2f, 0.4f},
+        {"shirts", IconSubject::Body, 0.4f, 0.8f},
+        {"skirts", IconSubject::Body, 0.5f, 0.9f},
+        {"shoes", IconSubject::Body, 0.2f, 0.5f},
+        {"left_bracelet", IconSubject::LeftHand, 0.1f, 0.3f},
+        {"right_bracelet", IconSubject::RightHand, 0.1f, 0.3f},
         {"bg", IconSubject::Background, 2.0f, 5.0f},
     };
     for (const auto& c : cases) {
@@ -64,11 +73,13 @@ TEST(IconFraming, EachKindOfItemIsFramedOnWhatItChanges) {
         EXPECT_GE(shot.height, c.minHeight) << c.type;
         EXPECT_LE(shot.height, c.maxHeight) << c.type;
     }
-    EXPECT_EQ(IconFraming::ShotFor("animation").subject, IconSubject::Skeleton) << "a pose shows the whole model";
+    EXPECT_EQ(IconFraming::ShotFor("animation").subject, IconSubject::Skeleton)
+        << "a pose shows the whole model";
     // Each bracelet is seen from its own side.
     EXPECT_GT(IconFraming::ShotFor("left_bracelet").yaw, 45.0f);
     EXPECT_LT(IconFraming::ShotFor("right_bracelet").yaw, -45.0f);
-    EXPECT_EQ(IconFraming::ShotFor("no_such_type").subject, IconSubject::Skeleton) << "unknown kinds show the whole model";
+    EXPECT_EQ(IconFraming::ShotFor("no_such_type").subject, IconSubject::Skeleton)
+        << "unknown kinds show the whole model";
 }
 
 TEST(IconFraming, WholeModelBoundsAreCentredAndKeepTheirLongerSideWithAMargin) {

@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/styledb/StyleDB.h"
 #include "engine/resources/ResourceStore.h"
@@ -28,7 +27,8 @@ using vestiqora::studio::IconCatalogue;
 const std::filesystem::path kContent = VQ_CONTENT_DIR;
 
 std::shared_ptr<engine::SpriteAtlas> LoadAtlas(std::string_view name) {
-    return engine::SpriteAtlas::FromFile(kContent / "UI" / (std::string(name) + ".json"), "UI/" + std::string(name));
+    return engine::SpriteAtlas::FromFile(kContent / "UI" / (std::string(name) + ".json"),
+                                         "UI/" + std::string(name));
 }
 
 std::set<std::string> SpriteNames(std::string_view name) {
@@ -54,11 +54,13 @@ TEST(ShippedIconAtlases, EveryRectangleIsAWholeCellOfItsOwnPicture) {
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->width, AtlasPacker::kCellSize) << sprite;
             EXPECT_EQ(cell->height, AtlasPacker::kCellSize) << sprite;
-            EXPECT_EQ(cell->x % AtlasPacker::kCellSize + cell->y % AtlasPacker::kCellSize, 0) << sprite << " on the grid";
+            EXPECT_EQ(cell->x % AtlasPacker::kCellSize + cell->y % AtlasPacker::kCellSize, 0)
+                << sprite << " on the grid";
             EXPECT_LE(cell->x + cell->width, picture->width) << sprite;
             EXPECT_LE(cell->y + cell->height, picture->height) << sprite;
             EXPECT_TRUE(corners.insert({cell->x, cell->y}).second) << sprite << " shares a cell";
-            const auto alpha = picture->rgba[(static_cast<std::size_t>(cell->y) * picture->width + cell->x) * 4 + 3];
+            const auto alpha =
+                picture->rgba[(static_cast<std::size_t>(cell->y) * picture->width + cell->x) * 4 + 3];
             EXPECT_EQ(alpha, 255) << sprite << " has a drawn cell";
         }
     }
@@ -69,7 +71,8 @@ TEST(ShippedIconAtlases, EveryRectangleIsAWholeCellOfItsOwnPicture) {
 std::array<std::set<std::string>, 2> ExpectedIcons() {
     const std::set<std::string> second = {"eyebrow", "skin", "cheek", "eyeshadow", "tatoo", "mascara"};
     std::array<std::set<std::string>, 2> expected;
-    for (const char* table : {"hairs", "cloths", "underwear", "makeup", "accesary", "background", "animation", "color"}) {
+    for (const char* table :
+         {"hairs", "cloths", "underwear", "makeup", "accesary", "background", "animation", "color"}) {
         std::ifstream in(kContent / "DB" / (std::string(table) + ".json"));
         for (const auto& record : nlohmann::json::parse(in))
             if (const auto icon = record.value("icon_name", std::string()); !icon.empty())
@@ -77,7 +80,8 @@ std::array<std::set<std::string>, 2> ExpectedIcons() {
     }
     for (const char* table : {"expression", "sight"}) {
         std::ifstream in(kContent / "DB" / (std::string(table) + ".json"));
-        for (const auto& record : nlohmann::json::parse(in)) expected[1].insert(record.at("icon_name").get<std::string>());
+        for (const auto& record : nlohmann::json::parse(in))
+            expected[1].insert(record.at("icon_name").get<std::string>());
     }
     return expected;
 }
@@ -96,7 +100,8 @@ TEST(ShippedIconAtlases, TheCatalogueSortsEveryIconOfTheTablesIntoItsAtlasOnce) 
             EXPECT_TRUE(names.insert(entry.iconName).second) << entry.iconName << " listed twice";
         EXPECT_EQ(names, expected[i]) << atlas;
     }
-    const auto facial = std::ranges::find(entries, std::string("facial"), &vestiqora::studio::IconEntry::type);
+    const auto facial =
+        std::ranges::find(entries, std::string("facial"), &vestiqora::studio::IconEntry::type);
     ASSERT_NE(facial, entries.end()) << "expressions are listed as facial items";
     EXPECT_EQ(facial->iconName, "Icon_Facial_Neutral_01");
 }

@@ -2,9 +2,9 @@
 // rendering needs no display server, only off-screen framebuffers.
 #pragma once
 
-#include <memory>
-
 #include <epoxy/egl.h>
+
+#include <memory>
 
 #include "engine/render/GraphicsContext.h"
 

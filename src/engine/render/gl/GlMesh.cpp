@@ -18,7 +18,8 @@ void Attribute(GLuint buffer, GLuint location, std::span<const T> data, GLenum u
 // Missing or short attribute lists are padded so every vertex has one.
 template <class T>
 std::vector<T> Padded(const std::vector<T>& data, std::size_t count, const T& fill) {
-    std::vector<T> out(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), count)));
+    std::vector<T> out(data.begin(),
+                       data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), count)));
     out.resize(count, fill);
     return out;
 }

@@ -3,12 +3,12 @@
 // positions and normals every frame.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <epoxy/gl.h>
-#include <glm/glm.hpp>
 
 namespace engine {
 struct Mesh;

@@ -1,10 +1,9 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/runtime/Logger.h"
 
@@ -61,9 +60,15 @@ GLint GlProgram::Location(const char* name) {
 
 void GlProgram::Set(const char* name, int value) { glUniform1i(Location(name), value); }
 void GlProgram::Set(const char* name, float value) { glUniform1f(Location(name), value); }
-void GlProgram::Set(const char* name, const glm::vec2& value) { glUniform2fv(Location(name), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* name, const glm::vec3& value) { glUniform3fv(Location(name), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* name, const glm::vec4& value) { glUniform4fv(Location(name), 1, glm::value_ptr(value)); }
+void GlProgram::Set(const char* name, const glm::vec2& value) {
+    glUniform2fv(Location(name), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* name, const glm::vec3& value) {
+    glUniform3fv(Location(name), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* name, const glm::vec4& value) {
+    glUniform4fv(Location(name), 1, glm::value_ptr(value));
+}
 void GlProgram::Set(const char* name, const glm::mat3& value) {
     glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
 }

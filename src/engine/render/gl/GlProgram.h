@@ -1,11 +1,11 @@
 // A linked GLSL program and the locations of its uniforms, looked up once.
 #pragma once
 
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
-
-#include <epoxy/gl.h>
-#include <glm/glm.hpp>
 
 namespace engine::gl {
 

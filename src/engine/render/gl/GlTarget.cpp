@@ -43,7 +43,8 @@ void GlTarget::Prepare(int newWidth, int newHeight, int newSamples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Logger::LogError("Render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
+        Logger::LogError("Render target " + std::to_string(width) + "x" + std::to_string(height) +
+                         " is incomplete");
 
     glGenTextures(1, &resolvedTexture);
     glBindTexture(GL_TEXTURE_2D, resolvedTexture);
@@ -78,7 +79,8 @@ RgbImage GlTarget::Read() const {
     image.rgb.resize(bottomUp.size());
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    image.rgb.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(height) - 1 - y) * row));
+                    image.rgb.begin() +
+                        static_cast<std::ptrdiff_t>((static_cast<std::size_t>(height) - 1 - y) * row));
     return image;
 }
 

@@ -2,11 +2,11 @@
 // version changes, plus the 1x1 stand-ins drawn where a material has none.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
-
-#include <epoxy/gl.h>
 
 namespace engine {
 class Texture;

@@ -62,7 +62,8 @@ void SceneDrawer::Collect(Host& host, const glm::mat4& view) {
 }
 
 const GlMesh* SceneDrawer::MeshFor(const MeshRenderer& renderer) {
-    if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer); skinned && NeedsDeforming(*skinned))
+    if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+        skinned && NeedsDeforming(*skinned))
         return Deformed(*skinned);
     auto& entry = sharedMeshes[renderer.mesh.get()];
     // Another mesh may live at the address of a freed one.
@@ -89,7 +90,8 @@ const GlMesh* SceneDrawer::Deformed(const SkinnedMeshRenderer& renderer) {
         entry.gpu = std::make_unique<GlMesh>(*renderer.mesh);
     }
     std::vector<float> weights(static_cast<std::size_t>(renderer.BlendShapeCount()));
-    for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = renderer.GetBlendShapeWeight(static_cast<int>(i));
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        weights[i] = renderer.GetBlendShapeWeight(static_cast<int>(i));
     const auto skin = renderer.bones.empty() ? std::vector<glm::mat4>{} : SkinMatrices(renderer);
     MeshDeformer::Deform(*renderer.mesh, weights, skin, positions, normals);
     entry.gpu->UpdateVertices(positions, normals);

@@ -4,11 +4,10 @@
 // blended) and of textures.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlTextureCache.h"

@@ -149,8 +149,8 @@ void ToonShader::BindTexture(const Material& material, const char* property, con
 void ToonShader::SetOutlinePass(const Material& material) {
     program.Set("uOutlinePass", 1);
     program.Set("uOutlineColor", material.GetColor("_ASEOutlineColor"));
-    program.Set("uOutlineWidth",
-                material.HasFloat("_OutlineWidth") ? material.GetFloat("_OutlineWidth") : kDefaultOutlineWidth);
+    program.Set("uOutlineWidth", material.HasFloat("_OutlineWidth") ? material.GetFloat("_OutlineWidth")
+                                                                    : kDefaultOutlineWidth);
 }
 
 void ToonShader::SetBasePass() {

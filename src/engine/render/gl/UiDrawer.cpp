@@ -50,11 +50,10 @@ public:
         glGetIntegerv(GL_SCISSOR_BOX, scissor);
     }
     ~SavedState() {
-        for (std::size_t i = 0; i < kSwitches.size(); ++i)
-            (enabled[i] ? glEnable : glDisable)(kSwitches[i]);
+        for (std::size_t i = 0; i < kSwitches.size(); ++i) (enabled[i] ? glEnable : glDisable)(kSwitches[i]);
         glDepthMask(depthMask);
-        glBlendFuncSeparate(static_cast<GLenum>(blend[0]), static_cast<GLenum>(blend[1]), static_cast<GLenum>(blend[2]),
-                            static_cast<GLenum>(blend[3]));
+        glBlendFuncSeparate(static_cast<GLenum>(blend[0]), static_cast<GLenum>(blend[1]),
+                            static_cast<GLenum>(blend[2]), static_cast<GLenum>(blend[3]));
         glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
         glBindVertexArray(0);
         glUseProgram(0);
@@ -161,7 +160,8 @@ GLuint UiDrawer::PageTextureOf(const std::shared_ptr<GlyphPage>& page) {
     constexpr int kSize = GlyphPage::kSize;
     if (fresh) {
         entry.source = page;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, page->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     page->Pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -5,12 +5,12 @@
 // vertex buffer.
 #pragma once
 
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <vector>
-
-#include <epoxy/gl.h>
-#include <glm/glm.hpp>
 
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"

@@ -49,8 +49,9 @@ std::unique_ptr<SdlGlContext> SdlGlContext::Create(const WindowSettings& setting
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL_Init(SDL_INIT_VIDEO)");
     RequestCoreProfile();
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.width, settings.height, WindowFlags(settings));
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, WindowFlags(settings));
     if (!window) {
         auto failure = Fail("SDL_CreateWindow");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -127,7 +128,8 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
     const glm::ivec2 drawable = WindowSize().value_or(glm::ivec2(windowWidth, windowHeight));
     // Window coordinates (y down, in points) to drawable pixels, y up.
     const auto fromWindow = [&](int x, int y) {
-        const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(std::max(windowWidth, 1), std::max(windowHeight, 1));
+        const glm::vec2 scale =
+            glm::vec2(drawable) / glm::vec2(std::max(windowWidth, 1), std::max(windowHeight, 1));
         return glm::vec2(float(x) * scale.x, float(drawable.y) - float(y) * scale.y);
     };
     // Finger coordinates are fractions of the window, y down.
@@ -144,7 +146,9 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: events.push_back({Kind::Quit}); break;
+            case SDL_QUIT:
+                events.push_back({Kind::Quit});
+                break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     events.push_back({Kind::BackKey});
@@ -162,7 +166,8 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
                     desktop.panning = false;
                     panFingers(Kind::FingerUp, at);
                 } else {
-                    events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, 0, at});
+                    events.push_back(
+                        {e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, 0, at});
                 }
                 break;
             }
@@ -187,10 +192,12 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
                 const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
                                   : e.type == SDL_FINGERUP ? Kind::FingerUp
                                                            : Kind::FingerMove;
-                events.push_back({kind, static_cast<int>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y)});
+                events.push_back(
+                    {kind, static_cast<int>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y)});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (!wheelTurned) EndQuietPinch(events);

@@ -3,10 +3,9 @@
 // subsystem reference.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/sdl/WindowSettings.h"
