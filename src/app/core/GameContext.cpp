@@ -10,12 +10,7 @@
 #include "app/model/ModelHandler.h"
 #include "app/persistence/SaveData.h"
 #include "app/persistence/UserInfo.h"
-#include "app/screens/ColorPallete.h"
-#include "app/screens/Loading.h"
-#include "app/screens/NotifyPopup.h"
-#include "app/screens/Play.h"
-#include "app/screens/SystemPopup.h"
-#include "app/screens/Title.h"
+#include "app/screens/ScreenCatalogue.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/ResourceStore.h"
@@ -160,13 +155,8 @@ void GameContext::Read(engine::LayoutReader& reader) {
 }
 
 void GameContext::RegisterScreens() {
-    // Registration order; ids come from UIState, not from this order.
-    stateManager->AddState(std::make_unique<Title>(*this));
-    stateManager->AddState(std::make_unique<Loading>(*this));
-    stateManager->AddState(std::make_unique<Play>(*this));
-    stateManager->AddState(std::make_unique<SystemPopup>(*this));
-    stateManager->AddState(std::make_unique<ColorPallete>(*this));
-    stateManager->AddState(std::make_unique<NotifyPopup>(*this));
+    for (const auto& entry : ScreenCatalogue())
+        if (entry.make) stateManager->AddState(entry.make(*this));
 }
 
 void GameContext::Start() {
@@ -203,8 +193,20 @@ void GameContext::OnDestroy() {
 }
 
 void GameContext::SetState(int32_t stateID) {
+    ReportMissingScreen(stateID);
     stateManager->ChangeState(stateID);
     if (auto* current = stateManager->GetCurrentState()) CurrentStateName = current->stateName;
+}
+
+// A screen id whose screen is not built yet is named once per run, so a tap
+// that does nothing leaves a trace without flooding the log every frame.
+void GameContext::ReportMissingScreen(int32_t stateID) {
+    if (stateID < 0 || stateID >= static_cast<int32_t>(kUIStateNames.size())) return;
+    if (stateManager->GetState(stateID) || reportedMissingScreens.test(static_cast<std::size_t>(stateID)))
+        return;
+    reportedMissingScreens.set(static_cast<std::size_t>(stateID));
+    Logger::LogWarning("SetState : " + std::string(kUIStateNames[static_cast<std::size_t>(stateID)]) +
+                       " has no screen yet");
 }
 
 void GameContext::HandleUIMessage(const std::string& msg) {

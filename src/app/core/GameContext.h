@@ -8,6 +8,7 @@
 // language; runtime state; scene references.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -184,6 +185,7 @@ protected:
 
 private:
     void RegisterScreens();
+    void ReportMissingScreen(int32_t stateID);
     // Dressing-screen steps.
     engine::GameObject* MakeSubCategoryButton(const std::string& type);
     void ClearItemButtons();
@@ -200,6 +202,7 @@ private:
     AppServices& services;
     std::unique_ptr<QuorinBase::StateManager<GameContext>> stateManager;
     std::uint64_t sceneLoadedSubscription = 0;
+    std::bitset<kUIStateNames.size()> reportedMissingScreens;
 };
 
 }  // namespace vestiqora

@@ -6,6 +6,7 @@
 #include "app/core/GameContext.h"
 #include "app/core/ObjectPool.h"
 #include "app/persistence/SaveData.h"
+#include "app/screens/ScreenCatalogue.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Font.h"
@@ -74,6 +75,37 @@ TEST_F(AppFixture, SetStateToTheCurrentScreenOrAnUnknownIdChangesNothing) {
     EXPECT_FALSE(log.Contains("Exit : Title"));
     EXPECT_FALSE(log.Contains("Enter : Title"));
     EXPECT_EQ(Context()->CurrentStateName, "Title");
+}
+
+TEST_F(AppFixture, TheStateMachineHoldsTheCatalogueScreensUnderTheirIdsAndNames) {
+    StartApp();
+    const auto& states = Context()->GetStateManager()->States();
+    std::size_t registered = 0;
+    for (const auto& entry : vestiqora::ScreenCatalogue()) {
+        const auto id = static_cast<int32_t>(entry.state);
+        auto* screen = Context()->GetStateManager()->GetState(id);
+        EXPECT_EQ(screen != nullptr, entry.make != nullptr) << vestiqora::UIStateName(entry.state);
+        if (!screen) continue;
+        ASSERT_LT(registered, states.size());
+        EXPECT_EQ(states[registered++].get(), screen) << "registration order";
+        EXPECT_EQ(screen->stateName, vestiqora::UIStateName(entry.state));
+    }
+    EXPECT_EQ(registered, states.size());
+}
+
+TEST_F(AppFixture, SwitchingToAnIdWithoutAScreenChangesNothingAndNamesItOnce) {
+    const auto catalogue = vestiqora::ScreenCatalogue();
+    const auto missing = std::find_if(catalogue.begin(), catalogue.end(), [](auto& e) { return !e.make; });
+    if (missing == catalogue.end()) GTEST_SKIP() << "every screen is built";
+    LogCapture log;
+    StartApp();
+    Context()->SetState(missing->state);
+    Context()->SetState(missing->state);
+    EXPECT_EQ(Context()->CurrentStateName, "Title");
+    const std::string warning =
+        "SetState : " + std::string(vestiqora::UIStateName(missing->state)) + " has no screen yet";
+    const auto warnings = log.Texts(LogLevel::Warning);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), warning), 1) << warning;
 }
 
 struct LanguageCase {
