@@ -1,5 +1,7 @@
-// A device whose language the test chooses.
+// A device whose language and UTC offset the test chooses.
 #pragma once
+
+#include <chrono>
 
 #include "platform/device/DeviceInfo.h"
 
@@ -9,6 +11,8 @@ class FakeDeviceInfo final : public platform::DeviceInfo {
 public:
     platform::SystemLanguage language = platform::SystemLanguage::English;
     platform::SystemLanguage Language() const override { return language; }
+    std::chrono::minutes utcOffset{0};
+    std::chrono::minutes UtcOffset() const override { return utcOffset; }
 };
 
 }  // namespace testsupport

@@ -23,6 +23,12 @@ Settings Settings::Defaults() {
     s.Set("network", "auto");
     s.Set("support_address", "support@vestiqora.invalid");
     s.Set("store_package_id", "com.vestiqora.app");
+    // The game server: plain http only ever to this machine, see CurlHttpClient.
+    s.Set("server_base_uri", "http://127.0.0.1:7070");
+    s.Set("server_discovery_uri", "http://127.0.0.1:7070/ipinfo");
+    s.Set("server_placeholder_user_id", "00000000000000000000000000000000");
+    s.Set("server_connect_timeout_ms", "10000");
+    s.Set("server_request_timeout_ms", "30000");
     return s;
 }
 
