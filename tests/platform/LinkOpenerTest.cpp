@@ -10,35 +10,18 @@
 #include <thread>
 
 #include "platform/links/DesktopLinkOpener.h"
+#include "platform/links/DesktopOpener.h"
+#include "platform/share/DesktopShareSheet.h"
 #include "support/PlatformLogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using platform::DesktopLinkOpener;
+using platform::DesktopOpener;
 using platform::LogSeverity;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (previous)
-            ::setenv(name, previous->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
+using testsupport::ScopedEnv;
 
 // A stand-in for the desktop's opener that writes its arguments to a file.
 void WriteFakeOpener(const testsupport::TempDir& dir) {
@@ -64,9 +47,9 @@ TEST(DesktopLinkOpener, FindsAProgramInTheFoldersOfPath) {
     dir.Write("plain/xdg-open", "not executable");
     const std::string bin = (dir.Path() / "bin").string();
     const std::string plain = (dir.Path() / "plain").string();
-    EXPECT_EQ(DesktopLinkOpener::FindProgram("xdg-open", plain + "::" + bin), dir.Path() / "bin/xdg-open");
-    EXPECT_FALSE(DesktopLinkOpener::FindProgram("xdg-open", plain));
-    EXPECT_FALSE(DesktopLinkOpener::FindProgram("xdg-open", ""));
+    EXPECT_EQ(DesktopOpener::FindProgram("xdg-open", plain + "::" + bin), dir.Path() / "bin/xdg-open");
+    EXPECT_FALSE(DesktopOpener::FindProgram("xdg-open", plain));
+    EXPECT_FALSE(DesktopOpener::FindProgram("xdg-open", ""));
 }
 
 TEST(DesktopLinkOpener, WithoutADisplayTheLinkIsOnlyLogged) {
@@ -92,6 +75,33 @@ TEST(DesktopLinkOpener, TheOpenerGetsTheLinkAsOneArgumentNeverThroughAShell) {
     DesktopLinkOpener().OpenURL(url);
     EXPECT_EQ(WaitForFile(dir.Path() / "opened.txt"), url + "|");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_TRUE(log.Captured().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopShareSheet, WithoutADisplayEachFileIsLoggedAndTheOpenerGetsItOtherwise) {
+    testsupport::TempDir dir;
+    WriteFakeOpener(dir);
+    ScopedEnv path("PATH", (dir.Path() / "bin").c_str());
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    platform::DesktopShareSheet sheet;
+    {
+        ScopedEnv display("DISPLAY", nullptr);
+        testsupport::PlatformLogCapture log;
+        sheet.Clear();
+        sheet.SetTitle("Vestiqora");
+        sheet.SetSubject("");
+        sheet.AddFile("/pictures/Photo 1.png", "");
+        sheet.Share();
+        EXPECT_TRUE(log.Contains(LogSeverity::Warning, {"Share: /pictures/Photo 1.png"}));
+    }
+    ScopedEnv display("DISPLAY", ":99");
+    testsupport::PlatformLogCapture log;
+    sheet.Share();
+    EXPECT_EQ(WaitForFile(dir.Path() / "opened.txt"), "/pictures/Photo 1.png|");
     EXPECT_TRUE(log.Captured().empty());
 }
 

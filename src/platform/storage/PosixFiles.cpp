@@ -10,9 +10,11 @@
 #include "platform/storage/StorageNames.h"
 
 namespace platform::posix {
-namespace {
+void UniqueFd::Reset() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
 
-// A rename that fails with EEXIST instead of replacing the target.
 int RenameNoReplace(int folderFd, const std::string& from, const std::string& to) {
     if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -22,13 +24,6 @@ int RenameNoReplace(int folderFd, const std::string& from, const std::string& to
     if (::linkat(folderFd, from.c_str(), folderFd, to.c_str(), 0) != 0) return errno;
     if (::unlinkat(folderFd, from.c_str(), 0) != 0) return errno;
     return 0;
-}
-
-}  // namespace
-
-void UniqueFd::Reset() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
 }
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }

@@ -1,6 +1,6 @@
 // Small POSIX helpers behind the file-backed storage services: an owned file
 // descriptor, errno texts, syncing a folder and renaming a file aside without
-// replacing anything. Internal to src/platform/storage.
+// replacing anything. Internal to src/platform.
 #pragma once
 
 #include <chrono>
@@ -40,6 +40,10 @@ private:
 };
 
 std::string ErrnoText(int error);
+
+// Renames from to to in the folder, failing with EEXIST (returned, like any
+// other errno) instead of replacing an existing to; 0 on success.
+int RenameNoReplace(int folderFd, const std::string& from, const std::string& to);
 
 // 0, or the errno of the failed fsync. Filesystems that cannot sync a folder
 // at all (EINVAL) count as synced: there is nothing more we could do there.

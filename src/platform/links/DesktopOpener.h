@@ -1,0 +1,23 @@
+// The desktop's opener (xdg-open), shared by the link opener and the share
+// sheet: it gets a link or a file only when it is installed and a display
+// is set, so headless runs never start a browser or a viewer.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+class DesktopOpener {
+public:
+    // True when the opener was started with target as its one argument (no
+    // shell reads it); false when there is no display or no opener, or it
+    // could not start (logged).
+    static bool Open(std::string_view target);
+
+    // The first executable named program in the folders of path (PATH's form).
+    static std::optional<std::filesystem::path> FindProgram(std::string_view program, std::string_view path);
+};
+
+}  // namespace platform
