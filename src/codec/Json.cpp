@@ -10,26 +10,36 @@ struct TooDeep : std::exception {
     const char* what() const noexcept override { return "nesting too deep"; }
 };
 
+// The library's message without its "[json.exception.parse_error.101] " tag.
+std::string WithoutTag(std::string_view what) {
+    if (const auto tagEnd = what.find("] "); what.starts_with("[json.exception.") && tagEnd != what.npos)
+        what.remove_prefix(tagEnd + 2);
+    return std::string(what);
+}
+
 }  // namespace
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error, int maxDepth) {
+template <class Json>
+std::optional<Json> ParseJson(std::string_view text, std::string& error, int maxDepth) {
     // The callback sees each value's depth before the value is built.
-    const auto limitDepth = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
+    const auto limitDepth = [maxDepth](int depth, typename Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
             depth >= maxDepth) {
             throw TooDeep{};
         }
         return true;
     };
     try {
-        return nlohmann::json::parse(text, limitDepth);
+        return Json::parse(text, limitDepth);
     } catch (const TooDeep&) {
         error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
     } catch (const std::exception& e) {
-        error = e.what();
+        error = WithoutTag(e.what());
     }
     return std::nullopt;
 }
+
+template std::optional<nlohmann::json> ParseJson(std::string_view, std::string&, int);
+template std::optional<nlohmann::ordered_json> ParseJson(std::string_view, std::string&, int);
 
 }  // namespace vestiqora::codec

@@ -20,10 +20,10 @@ namespace {
 platform::Settings LoadSettings(const RunnerOptions& options) {
     auto settings = platform::Settings::Defaults();
     const auto file = options.settingsFile.value_or(platform::Settings::DefaultFile());
-    std::error_code error;
-    if (std::filesystem::exists(file, error) && !settings.MergeFile(file))
-        engine::Logger::LogWarning("Settings file " + file.string() +
-                                   " is not a JSON object of settings; ignored");
+    std::error_code missing;
+    std::string error;
+    if (std::filesystem::exists(file, missing) && !settings.MergeFile(file, error))
+        engine::Logger::LogWarning("Settings file " + file.string() + ": " + error + "; ignored");
     settings.MergeEnvironment();
     for (const auto& [key, value] : options.settings) settings.Set(key, value);
     if (options.dataDir) settings.Set("data_dir", options.dataDir->string());

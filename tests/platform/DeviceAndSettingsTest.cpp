@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/settings/Settings.h"
@@ -9,6 +14,10 @@
 namespace {
 
 using platform::SystemLanguage;
+
+void Write(const std::filesystem::path& file, std::string_view text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 TEST(LanguageFromLocale, ReadsPosixLocalesAndLanguageTags) {
     const std::pair<const char*, SystemLanguage> cases[] = {
@@ -34,7 +43,8 @@ TEST(Settings, FileThenEnvironmentThenExplicitValues) {
     dir.Write("settings.json", R"({"platform": "ios", "server": "http://127.0.0.1:7070", "frames": 3})");
     auto settings = platform::Settings::Defaults();
     EXPECT_EQ(settings.Get("platform"), "android");
-    ASSERT_TRUE(settings.MergeFile(dir.Path() / "settings.json"));
+    std::string error;
+    ASSERT_TRUE(settings.MergeFile(dir.Path() / "settings.json", error)) << error;
     EXPECT_EQ(settings.Get("platform"), "ios");
     EXPECT_EQ(settings.Get("frames"), "3");
 
@@ -49,15 +59,44 @@ TEST(Settings, FileThenEnvironmentThenExplicitValues) {
     EXPECT_FALSE(settings.Find("missing"));
 }
 
-TEST(Settings, AFileThatIsNotAnObjectChangesNothing) {
+// Each damaged settings file is refused with its reason and changes nothing.
+TEST(Settings, ADamagedFileChangesNothingAndSaysWhy) {
     testsupport::TempDir dir;
-    dir.Write("bad.json", "[1, 2");
-    dir.Write("array.json", "[1, 2]");
-    auto settings = platform::Settings::Defaults();
-    EXPECT_FALSE(settings.MergeFile(dir.Path() / "bad.json"));
-    EXPECT_FALSE(settings.MergeFile(dir.Path() / "array.json"));
-    EXPECT_FALSE(settings.MergeFile(dir.Path() / "absent.json"));
-    EXPECT_EQ(settings.Get("platform"), "android");
+    const std::string deep = "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* error;
+    } cases[] = {
+        {"garbled", [](const auto& f) { Write(f, R"({"platform": "ios", )"); },
+         "not valid JSON (parse error at line 1, column 21: syntax error while parsing object key - "
+         "unexpected "
+         "end of input; expected string literal)"},
+        {"array", [](const auto& f) { Write(f, "[1, 2]"); }, "not a JSON object of settings"},
+        {"number out of range", [](const auto& f) { Write(f, R"({"platform": "ios", "frames": 1e400})"); },
+         "not valid JSON (number overflow parsing '1e400')"},
+        {"nested 200000 deep", [&](const auto& f) { Write(f, deep); },
+         "not valid JSON (nesting deeper than 64 levels)"},
+        {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }, "not a regular file"},
+        {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+        {"too large",
+         [](const auto& f) {
+             Write(f, "{\"a\": \"" + std::string(platform::Settings::kMaxFileBytes, 'x') + "\"}");
+         },
+         "larger than 1048576 bytes"},
+        {"absent", [](const auto&) {}, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.Path() / c.name;
+        c.make(file);
+        auto settings = platform::Settings::Defaults();
+        std::string error;
+        EXPECT_FALSE(settings.MergeFile(file, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(settings.Get("platform"), "android");
+        EXPECT_FALSE(settings.Find("frames"));
+    }
 }
 
 TEST(Settings, DataFolderFollowsXdg) {

@@ -13,11 +13,8 @@ template <class T>
 void ReadField(const nlohmann::json& record, const char* key, T& out, const engine::LayoutReader& reader) {
     auto it = record.find(key);
     if (it == record.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception& e) {
-        reader.Error(std::string("boneAttributes.") + key + ": " + e.what());
-    }
+    if (auto problem = engine::LayoutReader::Convert(*it, out); !problem.empty())
+        reader.Error(std::string("boneAttributes.") + key + ": " + problem);
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "codec/Json.h"
 #include "engine/runtime/Logger.h"
 
 namespace vestiqora {
@@ -61,17 +60,13 @@ void DBRecordReader::ForEachRecord(std::string_view resource, const std::string*
         TableError(resource, ": resource not found");
         return;
     }
-    Json table;
-    try {
-        table = Json::parse(*text);
-    } catch (const Json::parse_error& error) {
-        std::string_view what = error.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        if (auto tagEnd = what.find("] "); what.starts_with('[') && tagEnd != std::string_view::npos)
-            what.remove_prefix(tagEnd + 2);
-        TableError(resource, Concat({": not valid JSON (", what, ")"}));
+    std::string error;
+    auto parsed = codec::ParseJson<Json>(*text, error);
+    if (!parsed) {
+        TableError(resource, Concat({": not valid JSON (", error, ")"}));
         return;
     }
+    const Json& table = *parsed;
     if (!table.is_array()) {
         TableError(resource, Concat({": expected a JSON array of records, found ", Describe(table)}));
         return;
@@ -110,16 +105,9 @@ void DBRecordReader::Read(std::string_view name, int32_t& value) const {
     std::string_view key;
     const Json* member = Find(name, key);
     if (!member) return;
-    constexpr auto min = std::numeric_limits<int32_t>::min();
-    constexpr auto max = std::numeric_limits<int32_t>::max();
-    if (member->is_number_unsigned()) {
-        if (auto number = member->get<uint64_t>(); number <= static_cast<uint64_t>(max)) {
-            value = static_cast<int32_t>(number);
-            return;
-        }
-    } else if (member->is_number_integer()) {
-        if (auto number = member->get<int64_t>(); number >= min && number <= max) {
-            value = static_cast<int32_t>(number);
+    if (member->is_number_integer()) {
+        if (auto number = codec::NumberAs<int32_t>(*member)) {
+            value = *number;
             return;
         }
     }
@@ -131,11 +119,11 @@ void DBRecordReader::Read(std::string_view name, float& value) const {
     std::string_view key;
     const Json* member = Find(name, key);
     if (!member) return;
-    if (member->is_number()) {
-        value = member->get<float>();
+    if (auto number = codec::NumberAs<float>(*member)) {
+        value = *number;
         return;
     }
-    WarnMismatch(key, "a number", Describe(*member));
+    WarnMismatch(key, "a number", member->is_number() ? "a number out of range" : Describe(*member));
 }
 
 void DBRecordReader::Read(std::string_view name, std::string& value) const {

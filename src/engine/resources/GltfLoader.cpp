@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "codec/Json.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
@@ -63,11 +64,12 @@ bool HasMorphTargets(const tinygltf::Mesh& mesh) {
 // Node extras {"components": [...]} or, as Blender keeps nested lists
 // awkwardly, {"components": "[...]"} holding the same list as JSON text.
 nlohmann::json ComponentsOf(const std::string& extrasJson) {
-    auto extras = nlohmann::json::parse(extrasJson, nullptr, false);
-    if (!extras.is_object()) return nullptr;
-    auto it = extras.find("components");
-    if (it == extras.end()) return nullptr;
-    if (it->is_string()) return nlohmann::json::parse(it->get<std::string>(), nullptr, false);
+    std::string error;
+    auto extras = vestiqora::codec::ParseJson(extrasJson, error);
+    if (!extras || !extras->is_object()) return nullptr;
+    auto it = extras->find("components");
+    if (it == extras->end()) return nullptr;
+    if (it->is_string()) return vestiqora::codec::ParseJson(it->get<std::string>(), error).value_or(nullptr);
     return *it;
 }
 

@@ -3,7 +3,9 @@
 #include <tiny_gltf.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "codec/Json.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/ResourceStore.h"
@@ -13,11 +15,16 @@ namespace engine {
 
 namespace {
 
-bool IsColour(const nlohmann::json& value) {
-    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
-    for (const auto& part : value)
-        if (!part.is_number()) return false;
-    return true;
+// [r, g, b] or [r, g, b, a] of numbers within a float's range.
+std::optional<glm::vec4> ColourOf(const nlohmann::json& value) {
+    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return std::nullopt;
+    glm::vec4 colour(1.0f);
+    for (std::size_t c = 0; c < value.size(); ++c) {
+        const auto part = vestiqora::codec::NumberAs<float>(value[c]);
+        if (!part) return std::nullopt;
+        colour[static_cast<glm::length_t>(c)] = *part;
+    }
+    return colour;
 }
 
 // Decoded pixels of any channel count and 8 or 16 bits as RGBA8.
@@ -61,19 +68,19 @@ std::shared_ptr<Material> GltfMaterialReader::Read(std::size_t index) {
         material->SetTexture("_Diffuse", std::move(texture));
     if (source.alphaMode == "MASK") material->SetFloat("_Cutoff", static_cast<float>(source.alphaCutoff));
 
-    const auto extras = nlohmann::json::parse(source.extras_json_string, nullptr, false);
-    if (extras.is_object())
-        for (const auto& [key, value] : extras.items()) ApplyExtra(*material, key, value);
+    std::string error;
+    const auto extras = vestiqora::codec::ParseJson(source.extras_json_string, error);
+    if (extras && extras->is_object())
+        for (const auto& [key, value] : extras->items()) ApplyExtra(*material, key, value);
     return material;
 }
 
 void GltfMaterialReader::ApplyExtra(Material& material, const std::string& key, const nlohmann::json& value) {
     const std::string where = context + ": material \"" + material.Name() + "\": " + key;
-    if (IsColour(value)) {
-        const float alpha = value.size() == 4 ? value[3].get<float>() : 1.0f;
-        material.SetColor(key, {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), alpha});
-    } else if (value.is_number()) {
-        material.SetFloat(key, value.get<float>());
+    if (const auto colour = ColourOf(value)) {
+        material.SetColor(key, *colour);
+    } else if (const auto number = vestiqora::codec::NumberAs<float>(value)) {
+        material.SetFloat(key, *number);
     } else if (value.is_string()) {
         const auto name = value.get<std::string>();
         if (auto texture = resources.Load<Texture>(name))

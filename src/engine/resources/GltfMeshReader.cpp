@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "codec/Json.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/GltfAccessor.h"
 
@@ -145,7 +146,8 @@ void GltfMeshReader::ReadBindPoses() {
 void GltfMeshReader::NameBlendShapes() {
     const auto& source = model.meshes.at(static_cast<std::size_t>(meshIndex));
     auto& shapes = result.mesh->blendShapes;
-    const auto extras = nlohmann::json::parse(source.extras_json_string, nullptr, false);
+    std::string error;
+    const auto extras = vestiqora::codec::ParseJson(source.extras_json_string, error).value_or(nullptr);
     const auto names = extras.is_object() ? extras.find("targetNames") : extras.end();
     for (std::size_t t = 0; t < shapes.size(); ++t) {
         const bool named =

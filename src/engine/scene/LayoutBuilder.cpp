@@ -1,9 +1,8 @@
 #include "engine/scene/LayoutBuilder.h"
 
-#include <fstream>
 #include <glm/gtc/quaternion.hpp>
-#include <sstream>
 
+#include "codec/Json.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonGlm.h"
 #include "engine/scene/LayoutReader.h"
+#include "platform/files/ReadTextFile.h"
 
 namespace engine {
 
@@ -41,23 +41,25 @@ void LayoutBuilder::Defer(std::string path, std::string where,
 
 std::optional<nlohmann::json> LayoutBuilder::Parse(std::string_view text, std::string_view sourceName,
                                                    std::string* error) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string message = std::string(sourceName) + ": layout does not parse: " + e.what();
-        if (error)
-            *error = std::move(message);
-        else
-            Logger::LogError(message);
-        return std::nullopt;
-    }
+    std::string problem;
+    auto layout = vestiqora::codec::ParseJson(text, problem);
+    if (layout) return layout;
+    std::string message = std::string(sourceName) + ": layout does not parse: " + problem;
+    if (error)
+        *error = std::move(message);
+    else
+        Logger::LogError(message);
+    return std::nullopt;
 }
 
 std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(Host& host, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto node = Parse(text.str(), file);
+    std::string error;
+    const auto text = platform::ReadTextFile(file, error);
+    if (!text) {
+        Logger::LogError(file + ": cannot read the template: " + error);
+        return nullptr;
+    }
+    auto node = Parse(*text, file);
     if (!node) return nullptr;
     if (!node->is_object()) {
         Logger::LogError(file + ": a template is one object node");

@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "codec/Json.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -33,11 +35,27 @@ public:
     void Read(std::string_view key, T& out) {
         auto it = fields.find(key);
         if (it == fields.end()) return;
-        try {
-            out = it->template get<T>();
-        } catch (const nlohmann::json::exception& e) {
-            Error(std::string(key) + ": " + e.what());
+        if (auto problem = Convert(*it, out); !problem.empty()) Error(std::string(key) + ": " + problem);
+    }
+
+    // Converts value into out; what was wrong (out unchanged) when it does not fit.
+    template <class T>
+    static std::string Convert(const nlohmann::json& value, T& out) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            // The library's own conversion of a number that does not fit is undefined.
+            if (value.is_number()) {
+                auto number = vestiqora::codec::NumberAs<T>(value);
+                if (!number) return value.dump() + " is out of range";
+                out = *number;
+                return {};
+            }
         }
+        try {
+            out = value.template get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            return e.what();
+        }
+        return {};
     }
 
     // References name objects by path from the layout's roots ("Canvas/Panel").

@@ -1,14 +1,12 @@
 #include "engine/scene/SceneManager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutBuilder.h"
 #include "engine/scene/Scene.h"
+#include "platform/files/ReadTextFile.h"
 
 namespace engine {
 
@@ -47,11 +45,13 @@ std::optional<nlohmann::json> SceneManager::ReadLayout(std::string_view name, As
         error = "Scene \"" + std::string(name) + "\" not found: no " + resource + ".json";
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const auto text = platform::ReadTextFile(*file, error);
+    if (!text) {
+        error = file->string() + ": cannot read the scene: " + error;
+        return std::nullopt;
+    }
     if (operation) operation->progress = 0.45f;
-    auto layout = LayoutBuilder::Parse(text.str(), file->string(), &error);
+    auto layout = LayoutBuilder::Parse(*text, file->string(), &error);
     if (layout && !(layout->is_object() && layout->contains("objects") && (*layout)["objects"].is_array())) {
         error = file->string() + ": a scene layout is an object with an \"objects\" array";
         return std::nullopt;

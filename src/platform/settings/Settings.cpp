@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
+
+#include "codec/Json.h"
+#include "platform/files/ReadTextFile.h"
 
 namespace platform {
 namespace {
@@ -32,12 +33,19 @@ Settings Settings::Defaults() {
     return s;
 }
 
-bool Settings::MergeFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return false;
-    auto parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return false;
-    for (const auto& [key, value] : parsed.items())
+bool Settings::MergeFile(const std::filesystem::path& file, std::string& error) {
+    const auto text = ReadTextFile(file, error, kMaxFileBytes);
+    if (!text) return false;
+    const auto parsed = vestiqora::codec::ParseJson(*text, error);
+    if (!parsed) {
+        error = "not valid JSON (" + error + ")";
+        return false;
+    }
+    if (!parsed->is_object()) {
+        error = "not a JSON object of settings";
+        return false;
+    }
+    for (const auto& [key, value] : parsed->items())
         values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return true;
 }

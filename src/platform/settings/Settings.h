@@ -3,6 +3,7 @@
 // each later source overrides the earlier ones. Values are strings.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,8 +17,12 @@ public:
     // The defaults, harmless on any machine (loopback addresses, no secrets).
     static Settings Defaults();
 
-    // Reads a JSON object of key to string; false after logging on failure.
-    bool MergeFile(const std::filesystem::path& file);
+    // A settings file is small; anything bigger is not one.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+    // Reads a JSON object of key to value (a value that is not a string is
+    // kept as its JSON text); false with error set to why, changing nothing.
+    bool MergeFile(const std::filesystem::path& file, std::string& error);
     // Reads VESTIQORA_<KEY> for every key that has a default.
     void MergeEnvironment();
     void Set(std::string key, std::string value) { values[std::move(key)] = std::move(value); }

@@ -261,13 +261,18 @@ TEST(DBRecordReader, ValueOfAnotherTypeKeepsTheDefaultAndWarnsWithItsPlace) {
 
 TEST(DBRecordReader, RealFieldsTakeAnyNumberAndIntegerFieldsTheWholeInt32Range) {
     LogCapture log;
-    const auto eyeballs = Read<EyeballDB>(
-        "DB/sight", R"([{"tiling_x": 2, "tiling_y": "1", "offset_x": -0.25, "offset_y": true}])");
-    ASSERT_EQ(eyeballs.size(), 1u);
+    const auto eyeballs =
+        Read<EyeballDB>("DB/sight", R"([{"tiling_x": 2, "tiling_y": "1", "offset_x": -0.25, "offset_y": true},
+                        {"tiling_x": 1e300, "tiling_y": -3.5e38, "offset_x": 3.4e38}])");
+    ASSERT_EQ(eyeballs.size(), 2u);
     EXPECT_FLOAT_EQ(eyeballs[0].tiling_x, 2.0f);
     EXPECT_FLOAT_EQ(eyeballs[0].tiling_y, 0.0f);
     EXPECT_FLOAT_EQ(eyeballs[0].offset_x, -0.25f);
     EXPECT_FLOAT_EQ(eyeballs[0].offset_y, 0.0f);
+    // Reals beyond a float's range keep the default rather than becoming infinite.
+    EXPECT_FLOAT_EQ(eyeballs[1].tiling_x, 0.0f);
+    EXPECT_FLOAT_EQ(eyeballs[1].tiling_y, 0.0f);
+    EXPECT_FLOAT_EQ(eyeballs[1].offset_x, 3.4e38f);
 
     const auto expressions = Read<ExpressionDB>(
         "DB/expression",
@@ -284,6 +289,8 @@ TEST(DBRecordReader, RealFieldsTakeAnyNumberAndIntegerFieldsTheWholeInt32Range) 
         ElementsAre(
             "DB/sight[0].tiling_y: expected a number, found a string" + keep,
             "DB/sight[0].offset_y: expected a number, found a boolean" + keep,
+            "DB/sight[1].tiling_x: expected a number, found a number out of range" + keep,
+            "DB/sight[1].tiling_y: expected a number, found a number out of range" + keep,
             "DB/expression[0].mouth: expected an integer, found an integer out of range" + keep,
             "DB/expression[0].mouth_value: expected an integer, found an integer out of range" + keep));
 }

@@ -369,6 +369,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"NotAnArray", "DB/camera", R"({"index": 0})",
                     ::testing::Eq("DB/camera: expected a JSON array of records, found an object; "
                                   "the table is left empty")},
+        BrokenTable{"NumberOutOfRange", "DB/hairs", R"([{"index": 1e400}])",
+                    ::testing::Eq("DB/hairs: not valid JSON (number overflow parsing '1e400'); "
+                                  "the table is left empty")},
+        BrokenTable{"OrderOutOfRange", "DB/Palette", R"([{"index": 1, "order": -1e400}])",
+                    ::testing::Eq("DB/Palette: not valid JSON (number overflow parsing '-1e400'); "
+                                  "the table is left empty")},
+        BrokenTable{"NestedTooDeep", "DB/sight", "[" + std::string(100, '[') + std::string(101, ']'),
+                    ::testing::Eq("DB/sight: not valid JSON (nesting deeper than 64 levels); "
+                                  "the table is left empty")},
         BrokenTable{
             "ArrayOfNonObjects", "DB/sight", R"([{"index": 0}, 3, "x"])",
             ::testing::Eq("DB/sight[1]: expected an object, found an integer; the table is left empty")}),

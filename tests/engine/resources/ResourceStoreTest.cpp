@@ -113,18 +113,36 @@ TEST_F(ResourceStoreTest, SpriteAtlasGivesItsNamedRectangles) {
 }
 
 TEST_F(ResourceStoreTest, UnusableSpriteAtlasGivesNullAndAnErrorNamingIt) {
-    content.Write("UI/bad.json", R"({"texture": "UI/t", "sprites": {"Short": [1, 2]}})");
-    content.Write("UI/garbled.json", R"({"texture": )");
-    engine::LogCapture log;
-    EXPECT_EQ(store.Load<engine::SpriteAtlas>("UI/bad"), nullptr);
-    EXPECT_EQ(store.Load<engine::SpriteAtlas>("UI/garbled"), nullptr);
-    const auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Sprite atlas UI/bad: " + (content.Path() / "UI/bad.json").string() + ": ", 0),
-              0u);
-    EXPECT_EQ(errors[1].rfind(
-                  "Sprite atlas UI/garbled: " + (content.Path() / "UI/garbled.json").string() + ": ", 0),
-              0u);
+    const struct {
+        const char* name;
+        const char* text;
+        const char* error;  // after the atlas and its file
+    } cases[] = {
+        {"short", R"({"texture": "UI/t", "sprites": {"Short": [1, 2]}})",
+         "sprite \"Short\" must be [x, y, width, height]"},
+        {"garbled", R"({"texture": )",
+         "parse error at line 1, column 13: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
+        {"overflow", R"({"texture": "UI/t", "sprites": {"A": [0, 0, 1e400, 1]}})",
+         "number overflow parsing '1e400'"},
+        {"beyondAnInt", R"({"texture": "UI/t", "sprites": {"A": [0, 0, 1e300, 1]}})",
+         "sprite \"A\" must be [x, y, width, height]"},
+        {"badBorder",
+         R"({"texture": "UI/t", "sprites": {"A": [0, 0, 1, 1]}, "borders": {"A": [0, 0, 0, 4294967296]}})",
+         "border of \"A\" must be [left, bottom, right, top]"},
+        {"noTexture", R"({"sprites": {}})", "\"texture\" must be a string"},
+        {"list", R"([])", "an atlas is a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("UI/") + c.name;
+        content.Write(name + ".json", c.text);
+        engine::LogCapture log;
+        EXPECT_EQ(store.Load<engine::SpriteAtlas>(name), nullptr);
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  (Entries{"Sprite atlas " + name + ": " + (content.Path() / (name + ".json")).string() +
+                           ": " + c.error}));
+    }
 }
 
 const char* kButtonTemplate =

@@ -238,6 +238,9 @@ struct BadSceneCase {
     const char* error;  // after the file's path, or the whole text for a missing file
 };
 
+// Deeper than any layout needs; the library would print it recursively.
+const std::string kDeepLayout = "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 class BadSceneTest : public SceneManagerTest,
                      public ::testing::WithParamInterface<std::tuple<BadSceneCase, bool>> {};
 
@@ -277,6 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Scene \"Missing\" not found: no Scenes/Missing.json"},
                           BadSceneCase{"Garbled", "{\"objects\": [", ": layout does not parse: "},
                           BadSceneCase{"Empty", "", ": layout does not parse: "},
+                          BadSceneCase{"NumberOutOfRange", R"({"objects": [{"index": 1e400}]})",
+                                       ": layout does not parse: number overflow parsing '1e400'"},
+                          BadSceneCase{"NestedTooDeep", kDeepLayout.c_str(),
+                                       ": layout does not parse: nesting deeper than 64 levels"},
                           BadSceneCase{"List", "[{\"name\": \"A\"}]",
                                        ": a scene layout is an object with an \"objects\" array"},
                           BadSceneCase{"NoObjects", "{\"things\": []}",
@@ -342,7 +349,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "Good/(no type): type: expected a string, not number"},
         BadNodeCase{"RootNotAnObject", R"({"objects": [7, {"name": "Good"}]})",
                     "(unnamed): an object node must be a JSON object"},
-        BadNodeCase{"PositionTooShort", R"({"objects": [{"name": "Good", "position": [1, 2]}]})", "Good: "}),
+        BadNodeCase{"PositionTooShort", R"({"objects": [{"name": "Good", "position": [1, 2]}]})", "Good: "},
+        BadNodeCase{"PositionBeyondAFloat", R"({"objects": [{"name": "Good", "position": [1, 1e300, 2]}]})",
+                    "Good: "},
+        BadNodeCase{"IntegerFieldBeyondAnInt",
+                    R"({"objects": [{"name": "Good", "components": [{"type": "Probe", "value": 1e300}]}]})",
+                    "Good/Probe: value: 1e+300 is out of range"},
+        BadNodeCase{
+            "IntegerFieldBeyondAnInt64",
+            R"({"objects": [{"name": "Good", "components": [{"type": "Probe", "value": 9223372036854775808}]}]})",
+            "Good/Probe: value: 9223372036854775808 is out of range"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
