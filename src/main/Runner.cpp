@@ -1,5 +1,6 @@
 #include "main/Runner.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "app/core/AppComponents.h"
@@ -51,6 +52,36 @@ std::string AlertFont(const platform::DeviceInfo& device) {
     return std::string(engine::FontLibrary::kFallbackFonts.front());
 }
 
+std::chrono::milliseconds Milliseconds(const platform::Settings& settings, std::string_view key,
+                                       std::chrono::milliseconds fallback) {
+    const auto text = settings.Get(key);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) {
+        engine::Logger::LogWarning("Setting " + std::string(key) +
+                                   " is not a positive number of milliseconds: \"" + text + "\"; using " +
+                                   std::to_string(fallback.count()));
+        return fallback;
+    }
+    return std::chrono::milliseconds(value);
+}
+
+platform::CurlHttpClient::Options HttpOptionsFrom(const platform::Settings& settings) {
+    platform::CurlHttpClient::Options options;
+    options.connectTimeout = Milliseconds(settings, "server_connect_timeout_ms", options.connectTimeout);
+    options.requestTimeout = Milliseconds(settings, "server_request_timeout_ms", options.requestTimeout);
+    return options;
+}
+
+ServerSettings ServerSettingsFrom(const platform::Settings& settings) {
+    ServerSettings server;
+    server.baseUri = settings.Get("server_base_uri", server.baseUri);
+    while (server.baseUri.ends_with('/')) server.baseUri.pop_back();
+    server.discoveryUri = settings.Get("server_discovery_uri", server.discoveryUri);
+    server.placeholderUserId = settings.Get("server_placeholder_user_id", server.placeholderUserId);
+    return server;
+}
+
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(variable); value && *value) return true;
@@ -83,8 +114,11 @@ Runner::Runner(const RunnerOptions& options)
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
     alert = std::make_unique<InAppAlert>(*host, AlertFont(device));
-    services.emplace(
-        AppServices{device, saveGames, preferences, reachability, links, *alert, AppInfoFrom(settings)});
+    http = std::make_unique<platform::CurlHttpClient>(
+        [queue = &host->MainThread()](std::function<void()> work) { queue->Post(std::move(work)); },
+        HttpOptionsFrom(settings));
+    services.emplace(AppServices{device, saveGames, preferences, reachability, links, *alert,
+                                 AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings)});
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
         renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});

@@ -16,6 +16,7 @@
 #include "engine/runtime/Host.h"
 #include "main/RunnerOptions.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/links/DesktopLinkOpener.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/settings/Settings.h"
@@ -77,6 +78,9 @@ private:
     std::unique_ptr<engine::Host> host;
     // The alert draws in the host's UI, so both come after the host.
     std::unique_ptr<InAppAlert> alert;
+    // Posts into the host's main-thread queue: destroyed (and its worker
+    // joined) before the host.
+    std::unique_ptr<platform::CurlHttpClient> http;
     std::optional<AppServices> services;
     std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
 };

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "app/core/AppInfo.h"
+#include "app/online/ServerSettings.h"
 
 namespace platform {
 class DeviceInfo;
+class HttpClient;
 class LinkOpener;
 class NativeAlert;
 class NetworkReachability;
@@ -23,6 +25,9 @@ struct AppServices {
     platform::LinkOpener& links;
     platform::NativeAlert& alert;
     AppInfo info;
+    // No client: the app runs without its game server (tools, benchmarks).
+    platform::HttpClient* http = nullptr;
+    ServerSettings server{};
 };
 
 }  // namespace vestiqora

@@ -8,6 +8,7 @@
 #include "app/core/UiObjects.h"
 #include "app/model/ColorChanger.h"
 #include "app/model/ModelHandler.h"
+#include "app/online/UserAccountManager.h"
 #include "app/persistence/SaveData.h"
 #include "app/persistence/UserInfo.h"
 #include "app/screens/ScreenCatalogue.h"
@@ -162,6 +163,10 @@ void GameContext::RegisterScreens() {
 void GameContext::Start() {
     auto& host = GetHost();
     host.DontDestroyOnLoad(GetGameObject());
+    // Before the first screen: the title's start-up may already talk to the server.
+    if (services.http && !GetGameObject().GetComponent<UserAccountManager>())
+        GetGameObject().AddComponent<UserAccountManager>(*services.http, services.server, services.alert,
+                                                         services.device);
     for (auto* source : GetGameObject().GetComponents<engine::AudioSource>())
         audioSources.emplace_back(source);
     stateManager = std::make_unique<QuorinBase::StateManager<GameContext>>(*this);
