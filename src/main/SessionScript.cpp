@@ -1,7 +1,5 @@
 #include "main/SessionScript.h"
 
-#include <charconv>
-#include <fstream>
 #include <glm/glm.hpp>
 #include <sstream>
 
@@ -14,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "main/Runner.h"
+#include "main/ScriptArguments.h"
+#include "platform/files/ReadTextFile.h"
 
 namespace vestiqora {
 namespace {
@@ -24,33 +24,6 @@ std::string Trim(std::string_view text) {
     const auto last = text.find_last_not_of(" \t\r");
     return std::string(text.substr(first, last - first + 1));
 }
-
-std::optional<int> ParseCount(const std::string& text) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 0) return std::nullopt;
-    return n;
-}
-
-// Whole or decimal numbers separated by blanks; nullopt when one is not a number.
-std::optional<std::vector<float>> ParseNumbers(const std::string& text) {
-    std::vector<float> numbers;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        float value = 0;
-        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
-        numbers.push_back(value);
-    }
-    return numbers;
-}
-
-// Fingers go down where they start, move to where they end over a few
-// frames as a hand would, and lift: one frame for each step.
-constexpr int kStrokeSteps = 6;
-constexpr float kFingerSpacing = 40.0f;   // pixels between the fingers of a drag
-constexpr float kPinchHalfSpan = 100.0f;  // pixels from the centre to each pinching finger
 
 // The first active object of that name, in hierarchy order, that an
 // enabled canvas shows.
@@ -69,17 +42,18 @@ engine::GameObject* FindShownUiObject(engine::Host& host, std::string_view name)
     return nullptr;
 }
 
-void Stroke(Runner& runner, const std::vector<glm::vec2>& from, const std::vector<glm::vec2>& to, int steps) {
+void PlayStroke(Runner& runner, const FingerStroke& stroke) {
     auto& input = runner.GetHost().GetInput();
-    for (std::size_t i = 0; i < from.size(); ++i) input.QueueTouchDown(static_cast<int>(i), from[i]);
+    for (std::size_t i = 0; i < stroke.from.size(); ++i)
+        input.QueueTouchDown(static_cast<int>(i), stroke.from[i]);
     runner.RunFrames(1);
-    for (int step = 1; step <= steps; ++step) {
-        const float t = static_cast<float>(step) / static_cast<float>(steps);
-        for (std::size_t i = 0; i < from.size(); ++i)
-            input.QueueTouchMove(static_cast<int>(i), glm::mix(from[i], to[i], t));
+    for (int step = 1; step <= stroke.steps; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(stroke.steps);
+        for (std::size_t i = 0; i < stroke.from.size(); ++i)
+            input.QueueTouchMove(static_cast<int>(i), glm::mix(stroke.from[i], stroke.to[i], t));
         runner.RunFrames(1);
     }
-    for (std::size_t i = 0; i < to.size(); ++i) input.QueueTouchUp(static_cast<int>(i), to[i]);
+    for (std::size_t i = 0; i < stroke.to.size(); ++i) input.QueueTouchUp(static_cast<int>(i), stroke.to[i]);
     runner.RunFrames(1);
 }
 
@@ -96,11 +70,17 @@ SessionScript::SessionScript(std::string scriptName, std::vector<Line> scriptLin
       lines(std::move(scriptLines)),
       capture(std::make_unique<engine::LogCapture>()) {}
 
-SessionScript SessionScript::FromText(std::string scriptName, const std::string& text) {
+std::optional<SessionScript> SessionScript::FromText(std::string scriptName, const std::string& text,
+                                                     std::string& error) {
     std::vector<Line> parsed;
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
+        if (raw.size() > kMaxLineLength) {
+            error = scriptName + ":" + std::to_string(number) + ": the line is longer than " +
+                    std::to_string(kMaxLineLength) + " characters";
+            return std::nullopt;
+        }
         std::string line = Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         const auto space = line.find_first_of(" \t");
@@ -111,14 +91,12 @@ SessionScript SessionScript::FromText(std::string scriptName, const std::string&
 }
 
 std::optional<SessionScript> SessionScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + file.string();
+    const auto text = platform::ReadTextFile(file, error);
+    if (!text) {
+        error = file.string() + ":1: cannot read the script: " + error;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(file.string(), text.str());
+    return FromText(file.string(), *text, error);
 }
 
 int SessionScript::Run(Runner& runner, std::ostream& err) {
@@ -135,8 +113,9 @@ int SessionScript::Run(Runner& runner, std::ostream& err) {
 std::string SessionScript::Execute(const Line& line, Runner& runner) {
     auto& host = runner.GetHost();
     if (line.command == "frames") {
-        auto count = ParseCount(line.argument);
-        if (!count) return "frames needs a whole number >= 0, found \"" + line.argument + "\"";
+        std::string error;
+        const auto count = ScriptArguments::FrameCount(line.argument, error);
+        if (!count) return error;
         runner.RunFrames(*count);
         return {};
     }
@@ -178,33 +157,10 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
 }
 
 std::string SessionScript::Touch(const Line& line, Runner& runner) {
-    const auto numbers = ParseNumbers(line.argument);
-    const std::size_t count = numbers ? numbers->size() : 0;
-    const auto& n = numbers ? *numbers : std::vector<float>{};
-    if (line.command == "tap-at") {
-        if (count != 2) return "tap-at needs X Y, found \"" + line.argument + "\"";
-        Stroke(runner, {{n[0], n[1]}}, {{n[0], n[1]}}, 0);
-        return {};
-    }
-    if (line.command == "drag") {
-        const int fingers = count == 5 ? static_cast<int>(n[4]) : 1;
-        const bool wholeFingers = count != 5 || n[4] == static_cast<float>(fingers);
-        if ((count != 4 && count != 5) || fingers < 1 || fingers > 5 || !wholeFingers)
-            return "drag needs X Y DX DY [FINGERS 1-5], found \"" + line.argument + "\"";
-        std::vector<glm::vec2> from, to;
-        for (int i = 0; i < fingers; ++i) {
-            from.push_back({n[0] + kFingerSpacing * static_cast<float>(i), n[1]});
-            to.push_back(from.back() + glm::vec2(n[2], n[3]));
-        }
-        Stroke(runner, from, to, kStrokeSteps);
-        return {};
-    }
-    if (count != 3 || n[2] <= 0)
-        return "pinch needs X Y FACTOR (FACTOR > 0), found \"" + line.argument + "\"";
-    const glm::vec2 centre{n[0], n[1]};
-    const glm::vec2 half{kPinchHalfSpan, 0.0f};
-    Stroke(runner, {centre - half, centre + half}, {centre - half * n[2], centre + half * n[2]},
-           kStrokeSteps);
+    std::string error;
+    const auto stroke = ScriptArguments::Stroke(line.command, line.argument, error);
+    if (!stroke) return error;
+    PlayStroke(runner, *stroke);
     return {};
 }
 
@@ -220,7 +176,7 @@ std::string SessionScript::TapObject(const Line& line, Runner& runner) {
     if (!Covers(*object, host.Events().Raycast(centre)))
         return line.argument + " is hidden at " + std::to_string(static_cast<int>(centre.x)) + " " +
                std::to_string(static_cast<int>(centre.y));
-    Stroke(runner, {centre}, {centre}, 0);
+    PlayStroke(runner, FingerStroke{{centre}, {centre}, 0});
     return {};
 }
 

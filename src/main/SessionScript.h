@@ -2,7 +2,9 @@
 // run the way a person would and check what it shows (docs/session-scripts.md).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,9 +24,16 @@ public:
         std::string argument;
     };
 
-    // Reads a script; nullopt with error set when the file cannot be read.
+    // Longer lines are not commands but a damaged or wrong file.
+    static constexpr std::size_t kMaxLineLength = 4096;
+
+    // Reads a script; nullopt with error set to "FILE:LINE: ..." when the
+    // file is not a regular readable file or a line is too long.
     static std::optional<SessionScript> Load(const std::filesystem::path& file, std::string& error);
-    static SessionScript FromText(std::string name, const std::string& text);
+    static std::optional<SessionScript> FromText(std::string name, const std::string& text,
+                                                 std::string& error);
+
+    const std::vector<Line>& Lines() const { return lines; }
 
     // Runs every line; 0 at the end or when the app quits, 1 on an unknown
     // command or a failed expectation, reported on err as "FILE:LINE: ...".

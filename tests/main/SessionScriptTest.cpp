@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "engine/input/PinchGestureRecognizer.h"
 #include "engine/runtime/Host.h"
 #include "main/Runner.h"
+#include "main/ScriptArguments.h"
 #include "main/SessionScript.h"
 #include "support/TempDir.h"
 
@@ -31,11 +33,13 @@ protected:
 
     // Exit status and what the script reported.
     std::pair<int, std::string> Play(const std::string& text) {
-        auto script = SessionScript::FromText("demo.vqs", text);
+        std::string error;
+        auto script = SessionScript::FromText("demo.vqs", text, error);
+        if (!script) return {2, error};
         Runner runner(options);
         EXPECT_TRUE(runner.Start());
         std::ostringstream err;
-        const int status = script.Run(runner, err);
+        const int status = script->Run(runner, err);
         return {status, err.str()};
     }
 
@@ -84,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoScreenYet", "expect-screen Title\n",
                     "demo.vqs:1: expected screen Title, found no screen"},
         FailureCase{"BadFrameCount", "frames x\n",
-                    "demo.vqs:1: frames needs a whole number >= 0, found \"x\""},
+                    "demo.vqs:1: frames needs a whole number from 0 to 10000, found \"x\""},
+        FailureCase{"EndlessFrames", "frames 1\ntap-at 10 10\nframes 2147483647\n",
+                    "demo.vqs:3: frames needs a whole number from 0 to 10000, found \"2147483647\""},
         // A line is seen by one expect-log only.
         FailureCase{"LogLineSeenOnce",
                     "frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
@@ -133,13 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SessionScriptTest, LinesAfterAQuitAreNotRun) {
-    auto script = SessionScript::FromText("quit.vqs", "frames 1\nunknown-command\n");
+    std::string error;
+    auto script = SessionScript::FromText("quit.vqs", "frames 1\nunknown-command\n", error);
+    ASSERT_TRUE(script) << error;
     Runner runner(options);
     ASSERT_TRUE(runner.Start());
     runner.RunFrames(1);
     runner.GetHost().Quit();
     std::ostringstream err;
-    EXPECT_EQ(script.Run(runner, err), 0);
+    EXPECT_EQ(script->Run(runner, err), 0);
     EXPECT_EQ(err.str(), "");
 }
 
@@ -227,24 +235,108 @@ TEST_F(SessionScriptTest, DragAndPinchCommandsMoveFingersOverSeveralFrames) {
     gestures.AddGesture(&pan);
     gestures.AddGesture(&pinch);
 
+    const auto run = [&runner](const std::string& text, std::ostream& err) {
+        std::string error;
+        auto script = SessionScript::FromText("touch.vqs", text, error);
+        EXPECT_TRUE(script) << error;
+        return script ? script->Run(runner, err) : 2;
+    };
     std::ostringstream err;
-    EXPECT_EQ(SessionScript::FromText("touch.vqs", "frames 1\ndrag 300 900 120 0\n").Run(runner, err), 0)
-        << err.str();
+    EXPECT_EQ(run("frames 1\ndrag 300 900 120 0\n", err), 0) << err.str();
     EXPECT_NEAR(panned, 120.0f, 0.5f);
     EXPECT_GT(panFrames, 1) << "the drag should be spread over frames";
-    EXPECT_EQ(SessionScript::FromText("touch.vqs", "pinch 540 960 2\n").Run(runner, err), 0) << err.str();
+    EXPECT_EQ(run("pinch 540 960 2\n", err), 0) << err.str();
     EXPECT_NEAR(scale, 2.0f, 0.05f);
     runner.RunFrames(1);  // lifted fingers are seen as ended for one frame
     EXPECT_TRUE(runner.GetHost().GetInput().Touches().empty()) << "every finger lifts at the end";
 
-    const char* bad[] = {"drag 1 2 3\n", "drag 1 2 3 4 9\n", "pinch 1 2 0\n", "tap-at x 2\n"};
-    for (const char* text : bad) {
-        std::ostringstream out;
-        EXPECT_EQ(SessionScript::FromText("touch.vqs", text).Run(runner, out), 1) << text;
-        EXPECT_NE(out.str().find("touch.vqs:1: "), std::string::npos) << out.str();
-    }
+    const float scaleBefore = scale;
+    std::ostringstream out;
+    EXPECT_EQ(run("frames 1\npinch 540 960 nan\n", out), 1);
+    EXPECT_EQ(out.str(),
+              "touch.vqs:2: pinch needs X Y FACTOR (pixels, -100000 to 100000; FACTOR 0.01 to 100), found "
+              "\"540 960 nan\"\n");
+    EXPECT_EQ(scale, scaleBefore) << "a refused pinch moves no finger";
     gestures.RemoveGesture(&pan);
     gestures.RemoveGesture(&pinch);
+}
+
+// Every number a command reads is finite and inside its documented range.
+TEST(ScriptArguments, RefusesNumbersOutsideTheirRanges) {
+    const std::string tapAt = "tap-at needs X Y (pixels, -100000 to 100000)";
+    const std::string drag = "drag needs X Y DX DY [FINGERS 1-5] (pixels, -100000 to 100000)";
+    const std::string pinch = "pinch needs X Y FACTOR (pixels, -100000 to 100000; FACTOR 0.01 to 100)";
+    const struct {
+        const char* command;
+        const char* argument;
+        std::string report;  // empty: accepted
+    } cases[] = {
+        {"tap-at", "540 960", ""},
+        {"tap-at", "-100000 100000", ""},
+        {"tap-at", "nan nan", tapAt},
+        {"tap-at", "inf 0", tapAt},
+        {"tap-at", "100001 0", tapAt},
+        {"tap-at", "1e39 0", tapAt},
+        {"tap-at", "1 2 3", tapAt},
+        {"tap-at", "x 2", tapAt},
+        {"drag", "1 2 3", drag},
+        {"drag", "1 2 3 4 5", ""},
+        {"drag", "1 2 -inf 4", drag},
+        {"drag", "1 2 3 4 2.5", drag},
+        {"drag", "1 2 3 4 6", drag},
+        {"drag", "1 2 3 4 nan", drag},
+        {"pinch", "540 960 0.01", ""},
+        {"pinch", "540 960 100", ""},
+        {"pinch", "540 960 nan", pinch},
+        {"pinch", "540 960 inf", pinch},
+        {"pinch", "540 960 0", pinch},
+        {"pinch", "540 960 101", pinch},
+        {"pinch", "nan 960 2", pinch},
+        {"frames", "0", ""},
+        {"frames", "10000", ""},
+        {"frames", "10001", "frames needs a whole number from 0 to 10000"},
+        {"frames", "2147483647", "frames needs a whole number from 0 to 10000"},
+        {"frames", "99999999999", "frames needs a whole number from 0 to 10000"},
+        {"frames", "-1", "frames needs a whole number from 0 to 10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.argument);
+        std::string error;
+        const bool accepted =
+            std::string_view(c.command) == "frames"
+                ? vestiqora::ScriptArguments::FrameCount(c.argument, error).has_value()
+                : vestiqora::ScriptArguments::Stroke(c.command, c.argument, error).has_value();
+        EXPECT_EQ(accepted, c.report.empty());
+        EXPECT_EQ(error, c.report.empty() ? "" : c.report + ", found \"" + c.argument + "\"");
+    }
+}
+
+// A script file that cannot be one is refused before the run, with its place.
+TEST(SessionScriptLoad, RefusesWhatIsNotARegularFileOrHasAnOverlongLine) {
+    testsupport::TempDir dir;
+    const auto path = [&](const char* name) { return (dir.Path() / name).string(); };
+    std::filesystem::create_directory(dir.Path() / "folder.vqs");
+    ASSERT_EQ(::mkfifo(path("fifo.vqs").c_str(), 0600), 0);
+    dir.Write("long.vqs", "frames 1\n# fine\n" + std::string(5000, 'x') + "\nframes 1\n");
+    dir.Write("edge.vqs", "send " + std::string(4091, 'x') + "\n");
+    const struct {
+        std::string file;
+        std::string error;  // empty: loads
+    } cases[] = {
+        {path("folder.vqs"), path("folder.vqs") + ":1: cannot read the script: not a regular file"},
+        {path("fifo.vqs"), path("fifo.vqs") + ":1: cannot read the script: not a regular file"},
+        {"/dev/zero", "/dev/zero:1: cannot read the script: not a regular file"},
+        {path("absent.vqs"), path("absent.vqs") + ":1: cannot read the script: No such file or directory"},
+        {path("long.vqs"), path("long.vqs") + ":3: the line is longer than 4096 characters"},
+        {path("edge.vqs"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        const auto script = SessionScript::Load(c.file, error);
+        EXPECT_EQ(script.has_value(), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace
