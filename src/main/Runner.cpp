@@ -31,14 +31,21 @@ platform::Settings LoadSettings(const RunnerOptions& options) {
     return settings;
 }
 
-// The data folder exists before the storage services open their files in it.
-std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, bool& ready) {
+// The data folder exists before the storage services open their files in
+// it. Empty when it does, else what is wrong, naming the part of the path
+// that is in the way when that is a file.
+std::string PrepareDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    ready = !error;
-    if (error)
-        engine::Logger::LogError("Cannot create the data folder " + folder.string() + ": " + error.message());
-    return folder;
+    if (!error) return {};
+    for (auto at = folder; !at.empty() && at != at.parent_path(); at = at.parent_path()) {
+        std::error_code ignored;
+        const auto status = std::filesystem::status(at, ignored);
+        if (!std::filesystem::exists(status)) continue;
+        if (!std::filesystem::is_directory(status)) return at.string() + " is not a folder";
+        break;
+    }
+    return error.message();
 }
 
 AppInfo AppInfoFrom(const platform::Settings& settings) {
@@ -92,12 +99,19 @@ bool HasDisplay() {
 
 Runner::Runner(const RunnerOptions& options)
     : settings(LoadSettings(options)),
-      dataFolder(PrepareDataFolder(settings.Get("data_dir"), dataFolderReady)),
+      dataFolder(settings.Get("data_dir")),
+      dataFolderProblem(PrepareDataFolder(dataFolder)),
       device(options.lang),
-      saveGames(dataFolder),
-      preferences(dataFolder),
       reachability(platform::DesktopNetworkReachability::ForcedFromSetting(settings.Get("network", "auto"))),
       resources(options.contentDir) {
+    // Nothing could be kept, so nothing starts: one line says why.
+    if (!dataFolderProblem.empty()) {
+        engine::Logger::LogError("Cannot use the data folder " + dataFolder.string() + ": " +
+                                 dataFolderProblem + "; the app stops");
+        return;
+    }
+    saveGames.emplace(dataFolder);
+    preferences.emplace(dataFolder);
     // A window shows the app to a person: frames follow the wall clock.
     const bool windowed = !options.headless && HasDisplay();
     if (options.realtime || windowed)
@@ -117,7 +131,7 @@ Runner::Runner(const RunnerOptions& options)
     http = std::make_unique<platform::CurlHttpClient>(
         [queue = &host->MainThread()](std::function<void()> work) { queue->Post(std::move(work)); },
         HttpOptionsFrom(settings));
-    services.emplace(AppServices{device, saveGames, preferences, reachability, links, *alert,
+    services.emplace(AppServices{device, *saveGames, *preferences, reachability, links, *alert,
                                  AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings)});
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
@@ -133,7 +147,7 @@ Runner::Runner(const RunnerOptions& options)
 
 Runner::~Runner() = default;
 
-bool Runner::Start() { return dataFolderReady && host->Scenes().LoadScene(kFirstScene); }
+bool Runner::Start() { return dataFolderProblem.empty() && host->Scenes().LoadScene(kFirstScene); }
 
 void Runner::RunFrames(std::optional<int> frames) {
     for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) {

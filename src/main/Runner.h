@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,7 +38,8 @@ public:
     ~Runner();
 
     // Loads the first scene; false after logging when the data folder or the
-    // scene is unusable.
+    // scene is unusable. Without a usable data folder nothing else is built,
+    // and nothing but Start may be called.
     bool Start();
     // Runs frames until the app quits or `frames` is reached (if set).
     void RunFrames(std::optional<int> frames);
@@ -63,11 +65,12 @@ private:
     void PumpWindowEvents();
 
     platform::Settings settings;
-    bool dataFolderReady = false;  // set while dataFolder is initialised
     std::filesystem::path dataFolder;
+    std::string dataFolderProblem;  // empty when the folder is usable
     platform::DesktopDeviceInfo device;
-    platform::FileSaveGameSerializer saveGames;
-    platform::SqlitePreferenceStore preferences;
+    // Made only in a usable data folder, so their own checks stay quiet.
+    std::optional<platform::FileSaveGameSerializer> saveGames;
+    std::optional<platform::SqlitePreferenceStore> preferences;
     platform::DesktopNetworkReachability reachability;
     platform::DesktopLinkOpener links;
     engine::ResourceStore resources;

@@ -176,6 +176,25 @@ TEST(RunnerOptionsTest, ParsesTheDocumentedOptionsAndRejectsTheRest) {
     }
 }
 
+// A data folder that is a file, or lies under one, stops the start with one
+// line naming what is in the way.
+TEST_F(SessionScriptTest, ADataFolderThatCannotBeMadeStopsTheStartWithOneLine) {
+    data.Write("file", "not a folder");
+    const auto file = (data.Path() / "file").string();
+    for (const auto& folder : {data.Path() / "file", data.Path() / "file" / "below" / "that"}) {
+        SCOPED_TRACE(folder.string());
+        options.dataDir = folder;
+        engine::LogCapture log;
+        Runner runner(options);
+        EXPECT_FALSE(runner.Start());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+                  std::vector<std::string>{"Cannot use the data folder " + folder.string() + ": " + file +
+                                           " is not a folder; the app stops"});
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 12u) << "the file in the way is left as it was";
+}
+
 TEST_F(SessionScriptTest, TheIosFlavourIgnoresTheBackKey) {
     options.settings.emplace_back("platform", "ios");
     auto [status, err] = Play("frames 1\nback\nframes 2\nexpect-log Handle Message : BackButton\n");
