@@ -1,4 +1,5 @@
 // vestiqora: the styling app's executable.
+#include <csignal>
 #include <iostream>
 
 #include "engine/runtime/Logger.h"
@@ -6,6 +7,10 @@
 #include "main/SessionScript.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit would otherwise kill the app in the middle of a save,
+    // with no line in the log; ignored, the write fails with EFBIG and the
+    // store takes its logged path that keeps the previous file.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto options = vestiqora::ParseRunnerOptions(argc, argv, error);
     if (!options) {

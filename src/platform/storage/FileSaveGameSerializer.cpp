@@ -256,14 +256,20 @@ FileSaveGameSerializer::FileRead FileSaveGameSerializer::ReadFile(std::string_vi
         return std::move(read);
     };
     // NOFOLLOW: every file we write is a regular file; a link cannot be ours.
-    UniqueFd file(::openat(folderFd.Get(), std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // NONBLOCK: opening a FIFO for reading waits for a writer that never
+    // comes; with it the open returns and fstat tells what the name is. It
+    // changes nothing for the reads of a regular file.
+    UniqueFd file(
+        ::openat(folderFd.Get(), std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!file.Valid()) {
         if (errno == ENOENT) return read;
+        if (errno == ELOOP) return unreadable("not a regular file (" + posix::KindOfFile(S_IFLNK) + ")");
         return unreadable(ErrnoText(errno));
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) return unreadable(ErrnoText(errno));
-    if (!S_ISREG(info.st_mode)) return unreadable("not a regular file");
+    if (!S_ISREG(info.st_mode))
+        return unreadable("not a regular file (" + posix::KindOfFile(info.st_mode) + ")");
     if (static_cast<std::uint64_t>(info.st_size) > MaxFileSize)
         return unreadable("too large (" + std::to_string(info.st_size) + " bytes)");
 

@@ -1,6 +1,7 @@
 #include "platform/storage/PosixFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,31 @@ int RenameNoReplace(int folderFd, const std::string& from, const std::string& to
 }
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string KindOfFile(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG:
+            return "a regular file";
+        case S_IFLNK:
+            return "a symbolic link";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFSOCK:
+            return "a socket";
+        default:
+            return "a device";
+    }
+}
+
+std::optional<std::string> NotARegularFile(int folderFd, std::string_view name) {
+    struct stat info {};
+    if (::fstatat(folderFd, std::string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISREG(info.st_mode))
+        return std::nullopt;
+    return KindOfFile(info.st_mode);
+}
 
 int SyncFolder(int folderFd) {
     while (::fsync(folderFd) != 0) {

@@ -45,6 +45,13 @@ std::string ErrnoText(int error);
 // other errno) instead of replacing an existing to; 0 on success.
 int RenameNoReplace(int folderFd, const std::string& from, const std::string& to);
 
+// What a name holds when it is not a regular file, for log lines ("a
+// symbolic link", "a folder", "a FIFO"...). Not following links: a link is
+// reported as one, whatever it points at.
+std::optional<std::string> NotARegularFile(int folderFd, std::string_view name);
+// The same words for a mode that fstat gave.
+std::string KindOfFile(unsigned mode);
+
 // 0, or the errno of the failed fsync. Filesystems that cannot sync a folder
 // at all (EINVAL) count as synced: there is nothing more we could do there.
 int SyncFolder(int folderFd);

@@ -21,6 +21,9 @@ enum Kind : int { StringKind = 1, IntegerKind = 2, BytesKind = 3 };
 
 constexpr int SchemaVersion = 1;
 
+// The files SQLite keeps beside the database under its name.
+constexpr std::string_view CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
 constexpr std::string_view CreateSchema =
     "CREATE TABLE IF NOT EXISTS preferences ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -97,10 +100,24 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path folderPath, s
         LogError("Cannot create the data folder " + folder.string() + ": " + error.message());
         return;
     }
-    OpenResult result = Open();
+    posix::UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.Valid()) {
+        LogError("Cannot open the data folder " + folder.string() + ": " + posix::ErrnoText(errno));
+        return;
+    }
+    MoveAsideWhatIsNotAFile(folderFd.Get());
+    // Only a regular file can be ours: SQLite would follow a link wherever it
+    // points (and create a dangling link's target), and cannot use a folder
+    // or a FIFO at all. Either way the name is freed for a new database.
+    std::string unusable;
+    OpenResult result = OpenResult::Damaged;
+    if (const auto kind = posix::NotARegularFile(folderFd.Get(), fileName))
+        unusable = "is " + *kind;
+    else
+        result = Open(unusable);
     if (result == OpenResult::Damaged) {
-        KeepDamagedAside();
-        if (keptAside) result = Open();
+        KeepDamagedAside(folderFd.Get(), unusable);
+        if (keptAside) result = Open(unusable);
     }
     if (result != OpenResult::Open) {
         Close();
@@ -141,9 +158,10 @@ bool SqlitePreferenceStore::Run(Statement& statement, std::string_view what) {
     return false;
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open() {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& unusable) {
     const auto failed = [&](std::string_view what, int code) {
         LogFailure(what);
+        unusable = "was damaged";
         const OpenResult result = IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
         Close();
         return result;
@@ -151,7 +169,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open() {
     const auto exec = [&](const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr); };
 
     const std::string path = File().string();
-    int code = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // NOFOLLOW: a link put under the name after the check above is refused too.
+    int code = sqlite3_open_v2(path.c_str(), &database,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) return failed("opening", code);
     sqlite3_extended_result_codes(database, 1);
     // Another instance of the app may hold the write lock for a moment.
@@ -174,10 +194,25 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open() {
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (!verdict || std::string_view(verdict) != "ok") {
             LogError("Preference store " + path + " is damaged: " + (verdict ? verdict : "no verdict"));
+            unusable = "was damaged";
             check.reset();
             Close();
             return OpenResult::Damaged;
         }
+    }
+    // Another program's database (or an older layout of ours) would fail on
+    // every Set; a fresh one keeps preferences working.
+    switch (SchemaOf()) {
+        case Schema::Ours:
+        case Schema::Empty:
+            break;
+        case Schema::Other:
+            LogError("Preference store " + path + " holds tables of another schema");
+            unusable = "holds another schema";
+            Close();
+            return OpenResult::Damaged;
+        case Schema::Unreadable:
+            return failed("reading the schema", sqlite3_errcode(database));
     }
 
     if ((code = exec(std::string(CreateSchema).c_str())) != SQLITE_OK)
@@ -211,17 +246,48 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open() {
     return OpenResult::Open;
 }
 
-void SqlitePreferenceStore::KeepDamagedAside() {
-    posix::UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.Valid()) {
-        LogError("Cannot open the data folder " + folder.string() + ": " + posix::ErrnoText(errno));
-        return;
+SqlitePreferenceStore::Schema SqlitePreferenceStore::SchemaOf() {
+    Statement objects;
+    if (!Prepare(objects, "SELECT count(*) FROM sqlite_schema") || sqlite3_step(objects.get()) != SQLITE_ROW)
+        return Schema::Unreadable;
+    if (sqlite3_column_int(objects.get(), 0) == 0) return Schema::Empty;
+    // The columns of our table, in order, with the key as the primary key:
+    // other tables beside it are left alone (a later version may add some).
+    Statement columns;
+    if (!Prepare(columns, "SELECT name, pk FROM pragma_table_info('preferences') ORDER BY cid"))
+        return Schema::Unreadable;
+    constexpr std::pair<std::string_view, int> expected[] = {{"key", 1}, {"kind", 0}, {"value", 0}};
+    for (const auto& [name, primaryKey] : expected) {
+        if (sqlite3_step(columns.get()) != SQLITE_ROW) return Schema::Other;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        if (!text || name != text || sqlite3_column_int(columns.get(), 1) != primaryKey) return Schema::Other;
     }
+    return sqlite3_step(columns.get()) == SQLITE_DONE ? Schema::Ours : Schema::Other;
+}
+
+void SqlitePreferenceStore::MoveAsideWhatIsNotAFile(int folderFd) {
+    // A journal that is a link or a folder makes SQLite refuse the database;
+    // it cannot hold anything of ours, so it goes aside on its own.
+    for (const std::string_view suffix : CompanionSuffixes) {
+        const std::string name = fileName + std::string(suffix);
+        const auto kind = posix::NotARegularFile(folderFd, name);
+        if (!kind) continue;
+        int error = 0;
+        if (const auto aside = posix::RenameAside(folderFd, name, std::chrono::system_clock::now(), error))
+            LogError("The preference store's " + Quoted(name) + " in " + folder.string() + " is " + *kind +
+                     "; kept it aside as " + Quoted(*aside));
+        else
+            LogError("The preference store's " + Quoted(name) + " in " + folder.string() + " is " + *kind +
+                     " and could not be kept aside: " + posix::ErrnoText(error));
+    }
+}
+
+void SqlitePreferenceStore::KeepDamagedAside(int folderFd, std::string_view unusable) {
     int error = 0;
-    keptAside = posix::RenameAside(folderFd.Get(), fileName, std::chrono::system_clock::now(), error);
+    keptAside = posix::RenameAside(folderFd, fileName, std::chrono::system_clock::now(), error);
     if (!keptAside) {
-        LogError("Could not keep the damaged preference store " + File().string() +
-                 " aside: " + posix::ErrnoText(error));
+        LogError("Could not keep the preference store " + File().string() + " aside (it " +
+                 std::string(unusable) + "): " + posix::ErrnoText(error));
         return;
     }
     // The write-ahead log and the rollback journal belong to the damaged file:
@@ -230,13 +296,13 @@ void SqlitePreferenceStore::KeepDamagedAside() {
     for (const std::string_view suffix : {"-wal", "-journal"}) {
         const std::string from = fileName + std::string(suffix);
         const std::string to = *keptAside + std::string(suffix);
-        if (::renameat(folderFd.Get(), from.c_str(), folderFd.Get(), to.c_str()) != 0 && errno != ENOENT)
+        if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) != 0 && errno != ENOENT)
             LogWarning("Could not move " + Quoted(from) +
                        " beside the damaged preference store: " + posix::ErrnoText(errno));
     }
-    ::unlinkat(folderFd.Get(), (fileName + "-shm").c_str(), 0);
-    posix::SyncFolder(folderFd.Get());
-    LogError("The preference store " + File().string() + " was damaged; kept it aside as " +
+    ::unlinkat(folderFd, (fileName + "-shm").c_str(), 0);
+    posix::SyncFolder(folderFd);
+    LogError("The preference store " + File().string() + " " + std::string(unusable) + "; kept it aside as " +
              Quoted(*keptAside) + " and started a new one");
 }
 

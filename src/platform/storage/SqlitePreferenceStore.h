@@ -1,8 +1,10 @@
 // The desktop preference store: one SQLite database in the data folder, a
 // row per key with its kind and value. Commits are synced (WAL,
 // synchronous=FULL), so a Set that returned true survives a crash. A file
-// that is not a database, or a damaged one, is kept aside and replaced by a
-// fresh database so the app keeps running. Schema: docs/storage.md.
+// that is not a database, a damaged one, one of another schema, or anything
+// but a regular file under the name (a link is never followed) is kept aside
+// and replaced by a fresh database so the app keeps running. Schema:
+// docs/storage.md.
 // One thread at a time (the main thread).
 #pragma once
 
@@ -51,10 +53,15 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     enum class OpenResult { Open, Damaged, Failed };
+    enum class Schema { Ours, Empty, Other, Unreadable };
 
-    OpenResult Open();
+    // Damaged (with unusable saying why) when the file must make way for a
+    // new database.
+    OpenResult Open(std::string& unusable);
+    Schema SchemaOf();
     void Close();
-    void KeepDamagedAside();
+    void MoveAsideWhatIsNotAFile(int folderFd);
+    void KeepDamagedAside(int folderFd, std::string_view unusable);
     bool Prepare(Statement& statement, std::string_view sql);
     bool Run(Statement& statement, std::string_view what);
     void LogFailure(std::string_view what);
