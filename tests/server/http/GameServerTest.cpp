@@ -211,24 +211,22 @@ TEST_P(GameServerTest, ManyClientsAddingCoinsLoseNoUpdate) {
     std::atomic<int> failures{0};
     for (const Player& p : players) {
         threads.emplace_back([&, p] {
-                WireClient own(server->Port());
-                for (int round = 0; round < kRounds; ++round) {
-                    const auto load =
-                        own.Post("/user/savedataget", p.token, SendUserSaveDataGet{p.userId, 1});
-                    std::string error;
-                    auto reply = DecodeRecord<RecvUserSaveData>(load.text, error);
-                    if (!reply) {
-                        ++failures;
-                        continue;
-                    }
-                    reply->savedata.coin += 10;
-                    reply->savedata.itemlist.push_back("r" + std::to_string(round));
-                    const auto stored =
-                        own.Post("/user/savedataset", p.token,
-                                 SendUserSaveData{p.userId, 1, EncodeRecord(reply->savedata)});
-                    if (stored.status != 200) ++failures;
+            WireClient own(server->Port());
+            for (int round = 0; round < kRounds; ++round) {
+                const auto load = own.Post("/user/savedataget", p.token, SendUserSaveDataGet{p.userId, 1});
+                std::string error;
+                auto reply = DecodeRecord<RecvUserSaveData>(load.text, error);
+                if (!reply) {
+                    ++failures;
+                    continue;
                 }
-            });
+                reply->savedata.coin += 10;
+                reply->savedata.itemlist.push_back("r" + std::to_string(round));
+                const auto stored = own.Post("/user/savedataset", p.token,
+                                             SendUserSaveData{p.userId, 1, EncodeRecord(reply->savedata)});
+                if (stored.status != 200) ++failures;
+            }
+        });
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
