@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/links/DesktopLinkOpener.h"
+#include "platform/media/DesktopMediaServices.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -36,7 +37,10 @@ struct Room {
           store(VQ_CONTENT_DIR),
           host(store, clock),
           alert(host, "font/NanumGothic"),
-          services{device, saveGames, preferences, reachability, links, alert, {}} {
+          media(folder / "Pictures", folder / "gif", platform::PermissionState::Granted, alert,
+                [this](std::function<void()> work) { host.MainThread().Post(std::move(work)); }, {}),
+          services{device,      saveGames,     preferences, reachability,      links,     alert,
+                   media.clock, media.gallery, media.share, media.permissions, media.gif, {}} {
         vestiqora::RegisterAppComponents(host.Registry(), services);
         vestiqora::StyleDB::LoadDB(store);
         host.GetTime().targetFrameRate = 30;
@@ -66,6 +70,7 @@ struct Room {
     engine::SimulatedClock clock;
     engine::Host host;
     vestiqora::InAppAlert alert;
+    platform::DesktopMediaServices media;
     vestiqora::AppServices services;
     vestiqora::SaveData* save = nullptr;
     engine::GameObject* model = nullptr;

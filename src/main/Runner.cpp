@@ -89,6 +89,15 @@ ServerSettings ServerSettingsFrom(const platform::Settings& settings) {
     return server;
 }
 
+// The storage permission the desktop starts with (storage_permission).
+platform::PermissionState StoragePermission(const platform::Settings& settings) {
+    const auto setting = settings.Get("storage_permission", "granted");
+    if (auto state = platform::DesktopPermissionManager::ParseState(setting)) return *state;
+    engine::Logger::LogWarning("storage_permission=" + setting +
+                               " is not granted, denied or denied_forever; granted");
+    return platform::PermissionState::Granted;
+}
+
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(variable); value && *value) return true;
@@ -131,7 +140,13 @@ Runner::Runner(const RunnerOptions& options)
     http = std::make_unique<platform::CurlHttpClient>(
         [queue = &host->MainThread()](std::function<void()> work) { queue->Post(std::move(work)); },
         HttpOptionsFrom(settings));
-    services.emplace(AppServices{device, *saveGames, *preferences, reachability, links, *alert,
+    media = std::make_unique<platform::DesktopMediaServices>(
+        platform::DesktopGalleryWriter::PicturesFolder(settings.Get("gallery_dir")), dataFolder / "gif",
+        StoragePermission(settings), *alert,
+        [this](std::function<void()> work) { host->MainThread().Post(std::move(work)); },
+        [this](bool hasFocus) { host->SetApplicationFocus(hasFocus); });
+    services.emplace(AppServices{device, *saveGames, *preferences, reachability, links, *alert, media->clock,
+                                 media->gallery, media->share, media->permissions, media->gif,
                                  AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings)});
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {

@@ -19,6 +19,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/links/DesktopLinkOpener.h"
+#include "platform/media/DesktopMediaServices.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/FileSaveGameSerializer.h"
@@ -84,6 +85,8 @@ private:
     // Posts into the host's main-thread queue: destroyed (and its worker
     // joined) before the host.
     std::unique_ptr<platform::CurlHttpClient> http;
+    // The media services post to the host and answer through the alert.
+    std::unique_ptr<platform::DesktopMediaServices> media;
     std::optional<AppServices> services;
     std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
 };

@@ -5,6 +5,7 @@
 #include "app/core/AppServices.h"
 #include "support/FakeDeviceInfo.h"
 #include "support/FakeLinkOpener.h"
+#include "support/FakeMediaServices.h"
 #include "support/FakeNativeAlert.h"
 #include "support/FakeNetworkReachability.h"
 #include "support/FakePreferenceStore.h"
@@ -23,13 +24,15 @@ struct FakeServices {
     FakeNetworkReachability reachability;
     FakeLinkOpener links;
     FakeNativeAlert alert;
-    vestiqora::AppServices services{device,
-                                    saveGames,
-                                    preferences,
-                                    reachability,
-                                    links,
-                                    alert,
-                                    {"1.2.3", "help@example.invalid", "com.example.styling"}};
+    FakeWallClock clock;
+    FakeGalleryWriter gallery;
+    FakeShareSheet share;
+    FakePermissionManager permissions;
+    FakeGifEncoder gif;
+    vestiqora::AppServices services{
+        device, saveGames,   preferences, reachability,
+        links,  alert,       clock,       gallery,
+        share,  permissions, gif,         {"1.2.3", "help@example.invalid", "com.example.styling"}};
 };
 
 }  // namespace testsupport

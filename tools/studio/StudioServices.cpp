@@ -24,7 +24,12 @@ StudioServices::StudioServices()
     : device("en"),
       saveGames(dataFolder.path),
       preferences(dataFolder.path),
-      services{device, saveGames, preferences, reachability, links, alert, AppInfo{}} {}
+      // The studio takes no pictures and asks for no permission, so nothing
+      // is ever posted; the gallery stays inside the run's folder.
+      media(dataFolder.path / "Pictures", dataFolder.path / "gif", platform::PermissionState::Granted, alert,
+            [](std::function<void()> work) { work(); }, {}),
+      services{device,      saveGames,     preferences, reachability,      links,     alert,
+               media.clock, media.gallery, media.share, media.permissions, media.gif, AppInfo{}} {}
 
 StudioServices::~StudioServices() = default;
 

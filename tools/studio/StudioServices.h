@@ -7,6 +7,7 @@
 #include "app/core/AppServices.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/links/DesktopLinkOpener.h"
+#include "platform/media/DesktopMediaServices.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -39,6 +40,7 @@ private:
     platform::DesktopNetworkReachability reachability{false};
     platform::DesktopLinkOpener links;
     LoggedAlert alert;
+    platform::DesktopMediaServices media;
     AppServices services;
 };
 

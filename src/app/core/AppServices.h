@@ -7,12 +7,17 @@
 
 namespace platform {
 class DeviceInfo;
+class GalleryWriter;
+class GifEncoder;
 class HttpClient;
 class LinkOpener;
 class NativeAlert;
 class NetworkReachability;
+class PermissionManager;
 class PreferenceStore;
 class SaveGameSerializer;
+class ShareSheet;
+class WallClock;
 }  // namespace platform
 
 namespace vestiqora {
@@ -24,6 +29,11 @@ struct AppServices {
     platform::NetworkReachability& reachability;
     platform::LinkOpener& links;
     platform::NativeAlert& alert;
+    platform::WallClock& clock;
+    platform::GalleryWriter& gallery;
+    platform::ShareSheet& share;
+    platform::PermissionManager& permissions;
+    platform::GifEncoder& gif;
     AppInfo info;
     // No client: the app runs without its game server (tools, benchmarks).
     platform::HttpClient* http = nullptr;

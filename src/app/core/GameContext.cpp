@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/capture/GifScreenShot.h"
 #include "app/core/ObjectPool.h"
 #include "app/core/UiObjects.h"
 #include "app/model/ColorChanger.h"
@@ -180,6 +181,7 @@ void GameContext::Start() {
     auto* colors = GetGameObject().GetComponent<ColorChanger>();
     if (!colors) colors = &GetGameObject().AddComponent<ColorChanger>();
     colors->modelSource = [this] { return modelHandler.Get(); };
+    gifScreenShot = &GetGameObject().AddComponent<GifScreenShot>(services);
     auto& pool = GetGameObject().AddComponent<ObjectPool>();
     pool.SetOriginType(equipItemButtonTemplate.Get());
     equipItemButtonPool = &pool;

@@ -36,6 +36,7 @@ class SpriteAtlas;
 namespace vestiqora {
 
 class ColorChanger;
+class GifScreenShot;
 class ModelHandler;
 class ObjectPool;
 class SaveData;
@@ -148,6 +149,7 @@ public:
     std::string CurrentStateName;
     engine::Handle<StyleDB> itemDB;
     engine::Handle<SaveData> save;
+    engine::Handle<GifScreenShot> gifScreenShot;
     engine::Handle<engine::GameObject> targetModel;
     engine::Handle<ModelHandler> modelHandler;
     // This object's sounds in component order: SoundCase indexes them.
