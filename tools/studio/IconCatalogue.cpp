@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 
 namespace vestiqora::studio {
 namespace {
-
-constexpr std::string_view kAtlas2Types[] = {"eyebrow", "skin",   "cheek",   "eyeshadow", "tatoo",
-                                             "mascara", "facial", "eyeball", "sight"};
 
 // One type of each item table that has buttons (the collars of DB/attachitem
 // have none); GetItemDBList answers with the whole table.
@@ -31,7 +29,8 @@ private:
 }  // namespace
 
 std::string_view IconCatalogue::AtlasFor(std::string_view type) {
-    return std::ranges::count(kAtlas2Types, type) ? kAtlas2 : kAtlas;
+    const ItemType* known = ItemTypes::Find(type);
+    return known && known->atlas == IconAtlas::iconAtlas2 ? kAtlas2 : kAtlas;
 }
 
 std::vector<IconEntry> IconCatalogue::FromStyleDB() {

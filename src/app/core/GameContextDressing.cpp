@@ -2,7 +2,6 @@
 // lists, item buttons, putting items on and taking them off, the saved
 // outfit on a new model) and the palette screen's colours.
 #include <algorithm>
-#include <array>
 
 #include "app/core/ColorPicker.h"
 #include "app/core/GameContext.h"
@@ -11,6 +10,7 @@
 #include "app/model/HtmlColor.h"
 #include "app/model/ModelHandler.h"
 #include "app/persistence/SaveData.h"
+#include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Host.h"
@@ -38,37 +38,10 @@ constexpr float kBannerWithPanel = 0.2f;
 constexpr float kBannerWithoutPanel = 0.15f;
 constexpr float kHeadScale = 0.9f;
 
-struct MainCategory {
-    std::string_view key;
-    std::vector<std::string> subCategories;
-};
-
-// Each main category button opens these sub-categories, in button order.
-const std::vector<MainCategory>& MainCategories() {
-    static const std::vector<MainCategory> table{
-        {"cloths", {"hair", "underwear", "shirts", "skirts", "onepiece", "socks", "shoes"}},
-        {"makeup",
-         {"skin", "eyebrow", "mascara", "eyeshadow", "eyeshadow_color", "cheek", "cheek_color", "lens",
-          "lips", "tatoo"}},
-        {"props", {"hat", "glasses", "earring", "necklace", "left_bracelet", "right_bracelet"}},
-        {"facial", {"facial", "eyeball"}},
-        {"animation", {"animation"}},
-        {"effect", {"bg"}},
-    };
-    return table;
-}
-
-const std::vector<std::string>* SubCategoriesOf(std::string_view key) {
-    for (const auto& category : MainCategories())
-        if (category.key == key) return &category.subCategories;
-    return nullptr;
-}
-
 // Make-up and face icons live in the second icon atlas.
 bool UsesSecondIconAtlas(std::string_view itemType) {
-    static constexpr std::array<std::string_view, 9> kTypes{
-        "eyebrow", "skin", "cheek", "eyeshadow", "tatoo", "mascara", "facial", "eyeball", "sight"};
-    return std::ranges::find(kTypes, itemType) != kTypes.end();
+    const ItemType* known = ItemTypes::Find(itemType);
+    return known && known->atlas == IconAtlas::iconAtlas2;
 }
 
 // A button's own image, else the first one below it.
@@ -105,9 +78,9 @@ void GameContext::HandleMainCategory(const std::string& itemType) {
     }
     Logger::Log("MainCategory Changed To :" + itemType);
     if (itemType.empty()) return;
-    const auto* subCategories = SubCategoriesOf(itemType);
-    if (!subCategories) return;
-    SetSubCategory(*subCategories);
+    const auto subCategories = ItemTypes::InMainCategory(itemType);
+    if (subCategories.empty()) return;
+    SetSubCategory(subCategories);
     if (itemType != kMakeUp) return;
     isExitFromMakeUpMode = true;
     if (modelHandler) modelHandler->SetMakeUpMode();

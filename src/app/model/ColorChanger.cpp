@@ -19,23 +19,6 @@ namespace {
 
 using TexturePtr = std::shared_ptr<engine::Texture>;
 
-// The enumerator's name, or the number for a value that has none.
-std::string PositionName(int32_t pos) {
-    static constexpr std::string_view kNames[] = {
-        "Hair",    "Hat",           "UpperCloth", "MiddleCloth", "LowerCloth",     "Shoe",
-        "Eyebrow", "Mascara",       "Eyeshadow",  "Cheek",       "Lens",           "Lips",
-        "Tatoo",   "Ear",           "Glasses",    "Earring",     "Necklace",       "BraceletLeft",
-        "",        "BraceletRight", "Hand_Prop",  "Bag",         "Wing",           "Etc",
-        "Facial",  "Animation",     "UnderWear",  "Skin",        "EyeshadowColor", "NeckKara",
-        "Eyeball", "CheekColor",    "Background",
-    };
-    if (pos == ToPos(EquipPosition::None)) return "None";
-    if (pos == ToPos(EquipPosition::Count)) return "Count";
-    if (pos >= 0 && pos < static_cast<int32_t>(std::size(kNames)) && !kNames[pos].empty())
-        return std::string(kNames[pos]);
-    return std::to_string(pos);
-}
-
 // Cheek and tatoo textures go on the eye and on both head materials.
 void ApplyFaceLayer(const ModelHandler* model, std::string_view textureName, const TexturePtr& texture) {
     GameObject* eye = model ? model->eye.Get() : nullptr;
@@ -131,7 +114,7 @@ void ColorChanger::ApplyTexture(int32_t pos, const TexturePtr& texture) {
             break;
         }
         default:
-            engine::Logger::LogError("ApplyTexture with unknwon type : " + PositionName(pos));
+            engine::Logger::LogError("ApplyTexture with unknwon type : " + EquipPositionName(pos));
             break;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/model/PhysicalBoneCollider.h"
 #include "app/model/PhysicalBoneManager.h"
 #include "app/persistence/SaveData.h"
+#include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -36,40 +37,6 @@ constexpr std::string_view kAnimation = "animation";
 constexpr std::string_view kHair = "hair";
 constexpr std::string_view kSkirts = "skirts";
 constexpr int32_t kLinkHidesWorn = -2;
-
-struct ItemFolder {
-    std::string_view type;
-    std::string_view folder;
-};
-
-constexpr ItemFolder kItemFolders[] = {
-    {"hair", "Hair/"},
-    {"shirts", "Cloths/"},
-    {"shoes", "Cloths/"},
-    {"cloths", "Cloths/"},
-    {"onepiece", "Cloths/"},
-    {"skirts", "Cloths/"},
-    {"socks", "Cloths/"},
-    {"hat", "Accesary/"},
-    {"left_bracelet", "Accesary/"},
-    {"right_bracelet", "Accesary/"},
-    {"earring", "Accesary/"},
-    {"glasses", "Accesary/"},
-    {"necklace", "Accesary/"},
-    {"skin", "Makeup/"},
-    {"eyebrow", "Makeup/"},
-    {"mascara", "Makeup/"},
-    {"eyeshadow", "Makeup/"},
-    {"eyeshadowColor", "Makeup/"},
-    {"cheek", "Makeup/"},
-    {"lens", "Makeup/"},
-    {"lips", "Makeup/"},
-    {"tatoo", "Makeup/"},
-    {"ear", "Makeup/"},
-    {"underwear", "Underwear/"},
-    {"neck_kara", "AttachItem/"},
-    {"bg", "Background/"},
-};
 
 struct DefaultItem {
     EquipPosition position;
@@ -277,12 +244,12 @@ void ModelHandler::FindNeck(GameObject* parent) {
 }
 
 std::string ModelHandler::LoadItemPath(const ItemDB& record) {
-    const auto it = std::ranges::find(kItemFolders, std::string_view(record.type), &ItemFolder::type);
-    if (it == std::end(kItemFolders)) {
+    const ItemType* known = ItemTypes::Find(record.type);
+    if (!known || known->folder.empty()) {
         Logger::LogError("ItemType Path is not defined : " + record.type);
         return "Item/";
     }
-    return "Item/" + std::string(it->folder);
+    return "Item/" + std::string(known->folder);
 }
 
 GameObject* ModelHandler::AttachModelItem(const ItemDB& record) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vestiqora {
 
@@ -48,5 +49,8 @@ enum class EquipPosition : int32_t {
 // Positions travel as plain integers between the screens, the model and the
 // save context.
 constexpr int32_t ToPos(EquipPosition position) { return static_cast<int32_t>(position); }
+
+// The enumerator's name, or the number for a value that has none.
+std::string EquipPositionName(int32_t pos);
 
 }  // namespace vestiqora

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Logger.h"
@@ -13,45 +14,6 @@
 
 namespace vestiqora {
 namespace {
-
-using P = EquipPosition;
-
-// Item type strings of the style database to equip positions. Exact,
-// case-sensitive matches; nothing maps to Ear, 18 or 33 to 39.
-constexpr std::array<std::pair<std::string_view, EquipPosition>, 32> kItemTypePositions{{
-    {"hair", P::Hair},
-    {"hat", P::Hat},
-    {"shoes", P::Shoe},
-    {"socks", P::LowerCloth},
-    {"skirts", P::MiddleCloth},
-    {"shirts", P::UpperCloth},
-    {"onepiece", P::UpperCloth},
-    {"eyebrow", P::Eyebrow},
-    {"mascara", P::Mascara},
-    {"eyeshadow", P::Eyeshadow},
-    {"eyeshadow_color", P::EyeshadowColor},
-    {"cheek", P::Cheek},
-    {"lens", P::Lens},
-    {"lips", P::Lips},
-    {"tatoo", P::Tatoo},
-    {"glasses", P::Glasses},
-    {"earring", P::Earring},
-    {"necklace", P::Necklace},
-    {"left_bracelet", P::BraceletLeft},
-    {"right_bracelet", P::BraceletRight},
-    {"hand_prop", P::Hand_Prop},
-    {"bag", P::Bag},
-    {"wing", P::Wing},
-    {"etc", P::Etc},
-    {"facial", P::Facial},
-    {"animation", P::Animation},
-    {"underwear", P::UnderWear},
-    {"skin", P::Skin},
-    {"neck_kara", P::NeckKara},
-    {"eyeball", P::Eyeball},
-    {"cheek_color", P::CheekColor},
-    {"bg", P::Background},
-}};
 
 // The first-run outfit, applied in this order; the second "bg" wins.
 constexpr std::array<std::pair<std::string_view, int32_t>, 18> kDefaultOutfit{{
@@ -101,8 +63,9 @@ SaveData* SaveData::Instance() { return instance; }
 // ---- outfit positions ------------------------------------------------------
 
 int32_t SaveData::ItemTypeToPos(std::string_view itemType) {
-    for (const auto& [type, position] : kItemTypePositions)
-        if (type == itemType) return ToPos(position);
+    // Exact, case-sensitive matches; nothing maps to Ear, 18 or 33 to 39.
+    const ItemType* known = ItemTypes::Find(itemType);
+    if (known && known->position != EquipPosition::None) return ToPos(known->position);
     engine::Logger::LogError("ItemType To Pos asked wrong type : " + std::string(itemType));
     return ToPos(EquipPosition::None);
 }

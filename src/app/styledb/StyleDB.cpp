@@ -1,9 +1,9 @@
 #include "app/styledb/StyleDB.h"
 
 #include <algorithm>
-#include <span>
 #include <string>
 
+#include "app/styledb/ItemTypes.h"
 #include "engine/runtime/Logger.h"
 
 namespace vestiqora {
@@ -31,21 +31,21 @@ namespace {
 
 using ItemTable = std::optional<std::vector<ItemDB>>;
 
-// An item type and the table holding it; a null table is a type that is
-// known but lives outside the item tables.
-struct TypeTable {
-    std::string_view type;
-    const ItemTable* table;
+// Beside the item types, the record lookup accepts the names of three tables.
+struct TableAlias {
+    std::string_view name;
+    StyleTable table;
+};
+constexpr TableAlias kTableAliases[] = {
+    {"cloths", StyleTable::cloths},
+    {"makeup", StyleTable::makeup},
+    {"accesary", StyleTable::accesary},
 };
 
-const TypeTable* FindType(std::span<const TypeTable> map, std::string_view type) {
-    const auto it = std::ranges::find(map, type, &TypeTable::type);
-    return it == map.end() ? nullptr : &*it;
+StyleTable AliasedTable(std::string_view name) {
+    const auto it = std::ranges::find(kTableAliases, name, &TableAlias::name);
+    return it == std::end(kTableAliases) ? StyleTable::None : it->table;
 }
-
-constexpr std::string_view kTextureTypes[] = {"eyebrow", "mascara", "eyeshadow", "cheek", "lens",
-                                              "tatoo",   "ear",     "underwear", "lips"};
-constexpr std::string_view kColorTypes[] = {"skin", "eyeshadow_color", "cheek_color", "lips"};
 
 }  // namespace
 
@@ -88,108 +88,79 @@ void StyleDB::UnloadDB() {
     cameraSettings.clear();
 }
 
-const std::vector<ItemDB>* StyleDB::GetItemDBList(std::string_view type) {
-    // "facial" answers with the accessory table here (unlike GetItemDB);
-    // callers list expressions from Expressions() instead.
-    static constexpr TypeTable kListTables[] = {
-        {"hair", &hairs},
-        {"underwear", &underwear},
-        {"shirts", &cloths},
-        {"shoes", &cloths},
-        {"onepiece", &cloths},
-        {"skirts", &cloths},
-        {"socks", &cloths},
-        {"eyebrow", &makeup},
-        {"mascara", &makeup},
-        {"eyeshadow", &makeup},
-        {"cheek", &makeup},
-        {"lens", &makeup},
-        {"lips", &makeup},
-        {"tatoo", &makeup},
-        {"ear", &makeup},
-        {"accesary", &accesary},
-        {"hat", &accesary},
-        {"glasses", &accesary},
-        {"earring", &accesary},
-        {"necklace", &accesary},
-        {"left_bracelet", &accesary},
-        {"right_bracelet", &accesary},
-        {"ring", &accesary},
-        {"bag", &accesary},
-        {"wings", &accesary},
-        {"faceetc", &accesary},
-        {"facial", &accesary},
-        {"skin", &colors},
-        {"eyeshadow_color", &colors},
-        {"cheek_color", &colors},
-        {"animation", &animations},
-        {"bg", &effects},
-    };
+const std::optional<std::vector<ItemDB>>* StyleDB::ItemList(StyleTable table) {
+    switch (table) {
+        case StyleTable::hairs:
+            return &hairs;
+        case StyleTable::cloths:
+            return &cloths;
+        case StyleTable::underwear:
+            return &underwear;
+        case StyleTable::makeup:
+            return &makeup;
+        case StyleTable::accesary:
+            return &accesary;
+        case StyleTable::background:
+            return &effects;
+        case StyleTable::animation:
+            return &animations;
+        case StyleTable::color:
+            return &colors;
+        case StyleTable::attachitem:
+            return &attachItems;
+        case StyleTable::None:
+        case StyleTable::expression:
+        case StyleTable::sight:
+            break;
+    }
+    return nullptr;
+}
 
-    const TypeTable* entry = FindType(kListTables, type);
-    if (!entry) {
+const std::vector<ItemDB>* StyleDB::GetItemDBList(std::string_view type) {
+    // The lists feed the dressing screen's buttons: "accesary" names its
+    // table, "facial" answers with the accessory table (callers list
+    // expressions from Expressions()), and the collars, reached only as
+    // linked items, have no list.
+    StyleTable table = StyleTable::None;
+    if (type == "accesary" || type == "facial") {
+        table = StyleTable::accesary;
+    } else if (const ItemType* known = ItemTypes::Find(type);
+               known && known->table != StyleTable::attachitem) {
+        table = known->table;
+    }
+    const ItemTable* list = ItemList(table);
+    if (!list) {
         engine::Logger::LogError("item type : " + std::string(type) + " is not exist");
         return nullptr;
     }
-    return List(*entry->table);
+    return List(*list);
 }
 
 const ItemDB* StyleDB::GetItemDB(int32_t itemID, std::string_view type) {
-    static constexpr TypeTable kItemTables[] = {
-        {"hair", &hairs},
-        {"underwear", &underwear},
-        {"shirts", &cloths},
-        {"shoes", &cloths},
-        {"cloths", &cloths},
-        {"onepiece", &cloths},
-        {"skirts", &cloths},
-        {"socks", &cloths},
-        {"makeup", &makeup},
-        {"eyebrow", &makeup},
-        {"mascara", &makeup},
-        {"eyeshadow", &makeup},
-        {"cheek", &makeup},
-        {"lens", &makeup},
-        {"lips", &makeup},
-        {"tatoo", &makeup},
-        {"ear", &makeup},
-        {"accesary", &accesary},
-        {"hat", &accesary},
-        {"glasses", &accesary},
-        {"earring", &accesary},
-        {"necklace", &accesary},
-        {"left_bracelet", &accesary},
-        {"right_bracelet", &accesary},
-        {"ring", &accesary},
-        {"bag", &accesary},
-        {"wings", &accesary},
-        {"faceetc", &accesary},
-        {"eyeshadow_color", &colors},
-        {"skin", &colors},
-        {"cheek_color", &colors},
-        {"neck_kara", &attachItems},
-        {"animation", &animations},
-        {"bg", &effects},
-        // Expressions and eyeballs have records of their own types.
-        {"facial", nullptr},
-        {"eyeball", nullptr},
-    };
-
-    const TypeTable* entry = FindType(kItemTables, type);
-    if (!entry) {
+    StyleTable table = AliasedTable(type);
+    if (const ItemType* known = ItemTypes::Find(type)) table = known->table;
+    // Expressions and eyeballs have records of their own types.
+    if (table == StyleTable::expression || table == StyleTable::sight) return nullptr;
+    const ItemTable* list = ItemList(table);
+    if (!list) {
         engine::Logger::LogError("item ID : " + std::to_string(itemID) + " Type : " + std::string(type) +
                                  " is not exist");
         return nullptr;
     }
-    if (!entry->table || !*entry->table) return nullptr;
-    const auto& records = **entry->table;
-    const auto it = std::ranges::find(records, itemID, &ItemDB::index);
-    return it == records.end() ? nullptr : &*it;
+    if (!*list) return nullptr;
+    const auto it = std::ranges::find(**list, itemID, &ItemDB::index);
+    return it == (*list)->end() ? nullptr : &*it;
 }
 
-bool StyleDB::IsTextureType(std::string_view type) { return std::ranges::count(kTextureTypes, type) > 0; }
+bool StyleDB::IsTextureType(std::string_view type) {
+    const ItemType* known = ItemTypes::Find(type);
+    return known && ItemTypes::IsTexture(known->kind);
+}
 
-bool StyleDB::IsColorType(std::string_view type) { return std::ranges::count(kColorTypes, type) > 0; }
+bool StyleDB::IsColorType(std::string_view type) {
+    const ItemType* known = ItemTypes::Find(type);
+    return known && ItemTypes::IsColour(known->kind);
+}
 
 const CategoryDB* StyleDB::GetCategory(std::string_view type) {
     if (categoryDB) {

@@ -18,6 +18,7 @@
 #include "app/styledb/ExpressionDB.h"
 #include "app/styledb/EyeballDB.h"
 #include "app/styledb/ItemDB.h"
+#include "app/styledb/ItemTypes.h"
 #include "app/styledb/Package.h"
 #include "app/styledb/PaletteDB.h"
 #include "app/styledb/ShopItemDB.h"
@@ -72,6 +73,8 @@ public:
     static const std::vector<Package>* PackageList() { return List(packageItems); }
 
 private:
+    // The list of an item table; nullptr for the tables of other records.
+    static const std::optional<std::vector<ItemDB>>* ItemList(StyleTable table);
     template <class Record>
     static const std::vector<Record>* List(const std::optional<std::vector<Record>>& list) {
         return list ? &*list : nullptr;

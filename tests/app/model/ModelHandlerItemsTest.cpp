@@ -304,6 +304,29 @@ TEST_F(ModelItemsTest, LipsGetBothTheirTextureAndTheirColour) {
     EXPECT_EQ(mouth->GetColor("_makeupColor"), *vestiqora::ParseHtmlColor("#C04050"));
 }
 
+// Colour items carry their colour in the record and have no resource, so
+// the types without a resource folder ("eyeshadow_color", "cheek_color")
+// are put on without looking for one.
+TEST_F(ModelItemsTest, ColourItemsSetTheirColourWithoutAResourceFolder) {
+    struct Case {
+        int32_t id;
+        const char* type;
+        const char* part;
+        const char* material;
+        const char* property;
+        const char* color;
+    };
+    for (const Case& c : {Case{0, "skin", "BaseHead", "Mtl_Face01", "_Color", "#FFE0D0"},
+                          Case{8, "eyeshadow_color", "Eye", "Mtl_EyeShape01", "_makeupColor", "#804060"},
+                          Case{20, "cheek_color", "BaseHead", "Mtl_Face01", "_CheekColor", "#FFAAAA"}}) {
+        handler->AttachItem(c.id, c.type);
+        EXPECT_EQ(MaterialOf(Part(c.part), c.material)->GetColor(c.property),
+                  *vestiqora::ParseHtmlColor(c.color))
+            << c.type;
+    }
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
 // ---- bad input -------------------------------------------------------------
 
 TEST_F(ModelItemsTest, AMissingTemplateLogsTwoLinesAndSkipsTheLinkAndTheRest) {
