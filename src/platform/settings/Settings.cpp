@@ -35,8 +35,11 @@ Settings Settings::Defaults() {
 
 bool Settings::MergeFile(const std::filesystem::path& file, std::string& error) {
     const auto text = ReadTextFile(file, error, kMaxFileBytes);
-    if (!text) return false;
-    const auto parsed = vestiqora::codec::ParseJson(*text, error);
+    return text && MergeText(*text, error);
+}
+
+bool Settings::MergeText(std::string_view text, std::string& error) {
+    const auto parsed = vestiqora::codec::ParseJson(text, error);
     if (!parsed) {
         error = "not valid JSON (" + error + ")";
         return false;

@@ -23,6 +23,8 @@ public:
     // Reads a JSON object of key to value (a value that is not a string is
     // kept as its JSON text); false with error set to why, changing nothing.
     bool MergeFile(const std::filesystem::path& file, std::string& error);
+    // The same for the file's text.
+    bool MergeText(std::string_view text, std::string& error);
     // Reads VESTIQORA_<KEY> for every key that has a default.
     void MergeEnvironment();
     void Set(std::string key, std::string value) { values[std::move(key)] = std::move(value); }
