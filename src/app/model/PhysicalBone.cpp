@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <string>
 
+#include "codec/Json.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonGlm.h"
@@ -381,7 +382,7 @@ void PhysicalBone::Read(engine::LayoutReader& reader) {
         bool known = false;
         for (int i = 0; i < 6; ++i)
             if ((it->is_string() && it->get<std::string>() == kAxisNames[i]) ||
-                (it->is_number_integer() && it->get<int>() == i)) {
+                (it->is_number_integer() && codec::NumberAs<int>(*it) == i)) {
                 boneAxis = static_cast<BoneAxis>(i);
                 known = true;
             }

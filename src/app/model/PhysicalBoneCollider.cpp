@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "codec/Json.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/scene/Transform.h"
 
@@ -19,7 +20,7 @@ bool ReadShape(const nlohmann::json& value, PhysicalBoneCollider::Shape& out) {
     static constexpr const char* kNames[] = {"Sphere", "Capsule", "Box", "Terrain"};
     for (int i = 0; i < 4; ++i)
         if ((value.is_string() && value.get<std::string>() == kNames[i]) ||
-            (value.is_number_integer() && value.get<int>() == i)) {
+            (value.is_number_integer() && codec::NumberAs<int>(value) == i)) {
             out = static_cast<PhysicalBoneCollider::Shape>(i);
             return true;
         }

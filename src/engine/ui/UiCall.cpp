@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "codec/Json.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,8 +17,12 @@ std::optional<UiArgument> ArgumentFrom(const nlohmann::json& value) {
     if (value.is_null()) return UiArgument{};
     if (value.is_string()) return value.get<std::string>();
     if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_number_float()) return value.get<float>();
+    // Numbers that do not fit an int or a float are no argument either.
+    if (value.is_number_integer()) {
+        if (auto number = vestiqora::codec::NumberAs<int>(value)) return *number;
+    } else if (value.is_number_float()) {
+        if (auto number = vestiqora::codec::NumberAs<float>(value)) return *number;
+    }
     return std::nullopt;
 }
 

@@ -310,16 +310,36 @@ TEST_F(PhysicalBoneLayoutTest, LayoutPlacesManagerChainAndCollidersAndCopiesKeep
 TEST_F(PhysicalBoneLayoutTest, LayoutErrorsAreReported) {
     host.Registry().Register<PhysicalBone>("PhysicalBone");
     host.Registry().Register<PhysicalBoneCollider>("PhysicalBoneCollider");
-    content.Write("Scenes/Bad.json", R"({"objects": [{"name": "Bad", "components": [
-        {"type": "PhysicalBone", "boneAxis": "w", "boneAttributes": {"B": {"mass": "heavy"}}},
-        {"type": "PhysicalBoneCollider", "shape": "Cone"}]}]})");
-    engine::LogCapture log;
-    host.Scenes().LoadScene("Bad");
-    std::string all;
-    for (const auto& line : log.Texts(engine::LogLevel::Error)) all += line + "\n";
-    EXPECT_NE(all.find("boneAxis"), std::string::npos) << all;
-    EXPECT_NE(all.find("boneAttributes.mass"), std::string::npos) << all;
-    EXPECT_NE(all.find("shape"), std::string::npos) << all;
+    const struct {
+        const char* component;
+        const char* error;  // after "Scenes/Bad.json: Bad/"
+    } cases[] = {
+        {R"({"type": "PhysicalBone", "boneAxis": "w"})",
+         "PhysicalBone: boneAxis must be x, xReverse, y, yReverse, z, zReverse or 0 to 5, not \"w\""},
+        // An integer that only wraps round to a known axis is none.
+        {R"({"type": "PhysicalBone", "boneAxis": 4294967297})",
+         "PhysicalBone: boneAxis must be x, xReverse, y, yReverse, z, zReverse or 0 to 5, not 4294967297"},
+        {R"({"type": "PhysicalBone", "boneAttributes": {"B": {"mass": "heavy"}}})",
+         "PhysicalBone: boneAttributes.mass: [json.exception.type_error.302] type must be number, but is "
+         "string"},
+        {R"({"type": "PhysicalBone", "boneAttributes": {"B": {"radius": 1e300}}})",
+         "PhysicalBone: boneAttributes.radius: 1e+300 is out of range"},
+        {R"({"type": "PhysicalBone", "stiffness": -1e39})",
+         "PhysicalBone: stiffness: -1e+39 is out of range"},
+        {R"({"type": "PhysicalBoneCollider", "shape": "Cone"})",
+         "PhysicalBoneCollider: shape must be Sphere, Capsule, Box, Terrain or 0 to 3, not \"Cone\""},
+        {R"({"type": "PhysicalBoneCollider", "shape": 4294967298})",
+         "PhysicalBoneCollider: shape must be Sphere, Capsule, Box, Terrain or 0 to 3, not 4294967298"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        content.Write("Scenes/Bad.json",
+                      std::string(R"({"objects": [{"name": "Bad", "components": [)") + c.component + "]}]}");
+        engine::LogCapture log;
+        host.Scenes().LoadScene("Bad");
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+                  std::vector<std::string>{std::string("Scenes/Bad.json: Bad/") + c.error});
+    }
 }
 
 }  // namespace

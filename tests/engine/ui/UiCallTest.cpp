@@ -67,7 +67,9 @@ TEST_F(UiCallTest, AnUnknownMethodOrComponentIsLoggedOncePerControl) {
 TEST_F(UiCallTest, ABadCallIsALayoutError) {
     LogCapture log;
     LoadButton(R"([{"target": "Context", "method": "Note"}, {"target": "Nowhere", "component": "Receiver",
-                   "method": "Note"}, {"target": "Context", "component": "Receiver", "method": "Note", "argument": [1]}])");
+                   "method": "Note"}, {"target": "Context", "component": "Receiver", "method": "Note", "argument": [1]},
+                   {"target": "Context", "component": "Receiver", "method": "Note", "argument": 1e300},
+                   {"target": "Context", "component": "Receiver", "method": "Note", "argument": 4294967296}])");
     const auto errors = log.Texts(LogLevel::Error);
     auto has = [&](const std::string& text) {
         return std::ranges::any_of(
@@ -76,6 +78,9 @@ TEST_F(UiCallTest, ABadCallIsALayoutError) {
     EXPECT_TRUE(has("Go/Button/onClick[0]: a call needs a target, a component and a method"));
     EXPECT_TRUE(has("no object at \"Nowhere\""));
     EXPECT_TRUE(has("Go/Button/onClick[2]: argument: expected a string, a number or a flag"));
+    // Numbers beyond an int or a float are refused, not wrapped or made infinite.
+    EXPECT_TRUE(has("Go/Button/onClick[3]: argument: expected a string, a number or a flag"));
+    EXPECT_TRUE(has("Go/Button/onClick[4]: argument: expected a string, a number or a flag"));
 }
 
 // The template's button calls its own label; every copy must call its own.
