@@ -22,6 +22,9 @@ public:
     virtual void SwapBuffers() {}
     // What the window reported since the last call; nothing off-screen.
     virtual std::vector<WindowEvent> PollEvents() { return {}; }
+    // True once after the window system lost what the window showed
+    // (uncovered, resized, restored), so it must be shown again.
+    virtual bool TakeDamage() { return false; }
 };
 
 }  // namespace engine

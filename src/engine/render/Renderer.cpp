@@ -44,6 +44,17 @@ gl::ToonShader::Frame FrameFor(Host& host, const Camera& camera, const glm::mat4
 
 }  // namespace
 
+struct Renderer::Shown {
+    gl::SceneDrawer::Picture picture;
+    glm::vec4 clearColor{0.0f};
+    std::uint64_t ui = 0;  // the UI layer's version over it; 0 for none
+};
+
+Renderer::CameraTarget::CameraTarget() = default;
+Renderer::CameraTarget::~CameraTarget() = default;
+Renderer::CameraTarget::CameraTarget(CameraTarget&&) noexcept = default;
+Renderer::CameraTarget& Renderer::CameraTarget::operator=(CameraTarget&&) noexcept = default;
+
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(Host& host) {
     auto context = gl::EglContext::Create();
     if (!context) return nullptr;
@@ -99,13 +110,8 @@ void Renderer::RenderFrame() {
 
 void Renderer::Render(Camera& camera) {
     context->MakeCurrent();
-    auto& target = TargetFor(camera);
-    target.BindForDrawing();
-    const auto& c = camera.clearColor;
-    glClearColor(c.r, c.g, c.b, c.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+    auto& entry = EntryFor(camera);
+    auto& target = *entry.target;
     const int width = camera.targetTexture ? camera.targetTexture->width : screenWidth;
     const int height = camera.targetTexture ? camera.targetTexture->height : screenHeight;
     const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
@@ -115,13 +121,46 @@ void Renderer::Render(Camera& camera) {
     const auto& transform = camera.GetTransform();
     const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), transform.Position()) *
                                         glm::mat4_cast(transform.Rotation()));
-    drawer->Draw(host, FrameFor(host, camera, projection, view), view);
-    if (!camera.targetTexture && &camera == Camera::Main(host)) {
-        UiLayout::Run(host, glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-        uiDrawer->Draw(host, width, height);
+    drawer->SetSingleProgram(framePath == FramePath::Full);
+    auto picture = drawer->Collect(host, FrameFor(host, camera, projection, view), view);
+    const bool withUi = !camera.targetTexture && &camera == Camera::Main(host);
+    if (withUi) UiLayout::Run(host, glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+
+    if (framePath == FramePath::Full) {
+        target.BindForDrawing();
+        Clear(camera.clearColor);
+        drawer->Draw(picture);
+        if (withUi) uiDrawer->Draw(host, width, height);
+        target.Resolve();
+        target.MarkDrawn();
+        entry.shown.reset();
+        return;
+    }
+
+    // Flat UI gains nothing from extra samples but pays for each of them:
+    // it goes over the resolved picture, from a layer kept while it holds.
+    const std::uint64_t ui = withUi ? uiDrawer->UpdateLayer(host, width, height) : 0;
+    const bool sceneChanged = !target.Drawn() || !entry.shown || entry.shown->picture != picture ||
+                              entry.shown->clearColor != camera.clearColor;
+    if (!sceneChanged && entry.shown->ui == ui) return;
+    if (sceneChanged) {
+        target.BindForDrawing();
+        Clear(camera.clearColor);
+        drawer->Draw(picture);
     }
     target.Resolve();
+    if (withUi) {
+        target.BindResolvedForDrawing();
+        uiDrawer->DrawLayer();
+    }
     target.MarkDrawn();
+    entry.shown = std::make_unique<Shown>(Shown{std::move(picture), camera.clearColor, ui});
+}
+
+void Renderer::Clear(const glm::vec4& color) {
+    glClearColor(color.r, color.g, color.b, color.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 RgbImage Renderer::ReadPixels(const Camera& camera) {
@@ -131,18 +170,19 @@ RgbImage Renderer::ReadPixels(const Camera& camera) {
     return it->second.target->Read();
 }
 
-gl::GlTarget& Renderer::TargetFor(const Camera& camera) {
+Renderer::CameraTarget& Renderer::EntryFor(const Camera& camera) {
     auto& entry = targets[&camera];
     // A new camera may live at the address of a destroyed one.
     if (!entry.target || entry.camera.Get() != &camera) {
         entry.camera = Handle<const Component>(&camera);
         entry.target = std::make_unique<gl::GlTarget>();
+        entry.shown.reset();
     }
     if (const auto& texture = camera.targetTexture)
         entry.target->Prepare(texture->width, texture->height, texture->antiAliasing);
     else
         entry.target->Prepare(screenWidth, screenHeight, screenSamples);
-    return *entry.target;
+    return entry;
 }
 
 void Renderer::FollowWindowSize() {
@@ -150,20 +190,25 @@ void Renderer::FollowWindowSize() {
 }
 
 // The main camera's target has the window's size (FollowWindowSize), so its
-// samples are resolved straight into the window's back buffer. A main
-// camera drawing into a render texture leaves the window cleared.
+// picture is copied straight into the window's back buffer. A main camera
+// drawing into a render texture leaves the window cleared. When the window
+// would show what it shows already, and the window system kept it, the
+// buffers are not swapped at all.
 void Renderer::ShowInWindow() {
     if (!context->WindowSize()) return;
+    const Camera* main = Camera::Main(host);
+    auto it = main && !main->targetTexture ? targets.find(main) : targets.end();
+    const gl::GlTarget* shown = it != targets.end() && it->second.target->Drawn() ? it->second.target.get() : nullptr;
+    const WindowPicture next{shown ? shown->Picture() : 0, screenWidth, screenHeight};
+    const bool damaged = context->TakeDamage();
+    if (framePath == FramePath::Lean && !damaged && windowShows == next) return;
+    windowShows = next;
     context->MakeCurrent();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    const Camera* main = Camera::Main(host);
-    auto it = main && !main->targetTexture ? targets.find(main) : targets.end();
-    if (it != targets.end() && it->second.target->Drawn()) {
-        it->second.target->BlitTo(0, screenWidth, screenHeight);
-    }
+    if (shown) shown->BlitTo(0, screenWidth, screenHeight);
     context->SwapBuffers();
 }
 

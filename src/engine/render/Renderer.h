@@ -6,7 +6,9 @@
 #pragma once
 
 #include <map>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/input/WindowEvent.h"
@@ -32,7 +34,17 @@ class Renderer {
 public:
     static constexpr int kDefaultScreenWidth = 1080;
     static constexpr int kDefaultScreenHeight = 1920;
-    static constexpr int kDefaultAntiAliasing = 4;
+    // Samples a pixel on the screen in everyday frames, and while a picture
+    // is taken (set with SetAntiAliasing for the frames of the picture).
+    static constexpr int kDefaultAntiAliasing = 2;
+    static constexpr int kPictureAntiAliasing = 4;
+
+    // How a frame is made. Lean: the UI is drawn over the resolved picture at
+    // one sample from a layer redrawn only when the UI changed, and a frame
+    // that shows nothing new is not drawn again. Full: every frame is drawn
+    // from scratch with the UI in the multisampled picture, the way frames
+    // were made before; kept so a benchmark can put both side by side.
+    enum class FramePath { Lean, Full };
 
     // Off-screen rendering through EGL; nullptr after logging when no
     // OpenGL context can be made.
@@ -60,8 +72,13 @@ public:
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
-    // Samples a pixel on the screen (the anti-aliasing quality); 1 for none.
+    // The anti-aliasing quality: samples a pixel of cameras drawing to the
+    // screen, from the next frame drawn on (the next Render); 1 for none.
+    // A render texture carries its own samples instead.
     void SetAntiAliasing(int samples) { screenSamples = samples; }
+    int AntiAliasing() const { return screenSamples; }
+    void SetFramePath(FramePath path) { framePath = path; }
+    FramePath GetFramePath() const { return framePath; }
 
     // Every active, enabled camera of the loaded scenes, in scene order;
     // then, in a window, the main camera's picture is shown.
@@ -73,12 +90,21 @@ public:
     RgbImage ReadPixels(const Camera& camera);
 
 private:
+    // What a target holds, so that a frame showing nothing new is kept.
+    struct Shown;
     struct CameraTarget {
+        CameraTarget();
+        ~CameraTarget();
+        CameraTarget(CameraTarget&&) noexcept;
+        CameraTarget& operator=(CameraTarget&&) noexcept;
         Handle<const Component> camera;
         std::unique_ptr<gl::GlTarget> target;
+        std::unique_ptr<Shown> shown;
     };
 
-    gl::GlTarget& TargetFor(const Camera& camera);
+    // The camera's target, prepared for its size and samples.
+    CameraTarget& EntryFor(const Camera& camera);
+    static void Clear(const glm::vec4& color);
     void PurgeTargets();
     void FollowWindowSize();
     void ShowInWindow();
@@ -87,10 +113,20 @@ private:
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<gl::SceneDrawer> drawer;
     std::unique_ptr<gl::UiDrawer> uiDrawer;
+    // Which picture the window shows (0: none), and at what size.
+    struct WindowPicture {
+        std::uint64_t picture = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const WindowPicture&) const = default;
+    };
+
     std::map<const Camera*, CameraTarget> targets;
+    std::optional<WindowPicture> windowShows;
     int screenWidth = kDefaultScreenWidth;
     int screenHeight = kDefaultScreenHeight;
     int screenSamples = kDefaultAntiAliasing;
+    FramePath framePath = FramePath::Lean;
 };
 
 }  // namespace engine

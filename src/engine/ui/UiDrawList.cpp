@@ -135,7 +135,7 @@ void UiDrawList::Add(const UiQuad& quad, const std::shared_ptr<Texture>& image,
     if (quad.rect.Empty() || quad.rect.Intersect(clip).Empty()) return;
     if (batches.empty() || batches.back().image != image || batches.back().glyphs != glyphs ||
         batches.back().clip != clip)
-        batches.push_back({image, glyphs, clip, quads.size(), 0});
+        batches.push_back({image, glyphs, image ? image->Version() : 0, clip, quads.size(), 0});
     quads.push_back(quad);
     ++batches.back().count;
 }

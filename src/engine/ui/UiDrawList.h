@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@ struct UiQuad {
     glm::vec2 uvMin{0.0f};  // texture coordinates at rect.min
     glm::vec2 uvMax{1.0f};  // and at rect.max
     glm::vec4 color{1.0f};
+    bool operator==(const UiQuad&) const = default;
 };
 
 struct UiBatch {
@@ -34,9 +36,11 @@ struct UiBatch {
     // tints the quads' colour); neither draws solid colour.
     std::shared_ptr<Texture> image;
     std::shared_ptr<GlyphPage> glyphs;
-    UiRect clip;  // screen pixels; nothing outside is drawn
+    std::uint64_t imageVersion = 0;  // the image's pixels when the list was built
+    UiRect clip;                     // screen pixels; nothing outside is drawn
     std::size_t first = 0;
     std::size_t count = 0;
+    bool operator==(const UiBatch&) const = default;
 };
 
 class UiDrawList {
@@ -47,6 +51,10 @@ public:
 
     const std::vector<UiQuad>& Quads() const { return quads; }
     const std::vector<UiBatch>& Batches() const { return batches; }
+    // Equal lists draw the same pixels: glyphs once in a page never move.
+    bool operator==(const UiDrawList& other) const {
+        return quads == other.quads && batches == other.batches;
+    }
 
 private:
     void AddTree(const GameObject& object, const UiRect& parentRect, UiRect clip, float scale);

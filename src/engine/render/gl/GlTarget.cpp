@@ -67,6 +67,18 @@ void GlTarget::Resolve() const {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+void GlTarget::MarkDrawn() {
+    // Main thread only, like every GL call.
+    static std::uint64_t pictures = 0;
+    drawn = true;
+    picture = ++pictures;
+}
+
+void GlTarget::BindResolvedForDrawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+    glViewport(0, 0, width, height);
+}
+
 // OpenGL's rows run bottom to top; images run top to bottom.
 RgbImage GlTarget::Read() const {
     if (!drawn) return {};

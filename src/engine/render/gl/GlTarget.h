@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 #include "engine/render/RgbImage.h"
 
 namespace engine::gl {
@@ -19,11 +21,16 @@ public:
     void Prepare(int width, int height, int samples);
     void BindForDrawing() const;
     void Resolve() const;
+    // The single-sampled picture, for what is drawn over it after Resolve.
+    void BindResolvedForDrawing() const;
     // Copies the resolved picture into another framebuffer (0: the window).
     void BlitTo(unsigned framebuffer, int toWidth, int toHeight) const;
     RgbImage Read() const;
     bool Drawn() const { return drawn; }
-    void MarkDrawn() { drawn = true; }
+    void MarkDrawn();
+    // A number for the picture last drawn, unique among all targets, so a
+    // viewer can tell a new picture from one it showed.
+    std::uint64_t Picture() const { return picture; }
 
 private:
     void Release();
@@ -32,6 +39,7 @@ private:
     int height = 0;
     int samples = 0;
     bool drawn = false;
+    std::uint64_t picture = 0;
     GLuint multisampled = 0;
     GLuint renderbuffers[2] = {};  // colour, depth
     GLuint resolved = 0;

@@ -13,65 +13,65 @@
 
 namespace engine::gl {
 
-void SceneDrawer::Draw(Host& host, const ToonShader::Frame& frame, const glm::mat4& view) {
-    Collect(host, view);
-    shader.BeginFrame(frame);
+void SceneDrawer::Draw(const Picture& picture) {
+    shader.BeginFrame(picture.frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     // Cloth is often a single sheet seen from both sides.
     glDisable(GL_CULL_FACE);
-    shader.SetBasePass();
-    DrawItems(opaque, false);
+    DrawItems(picture.opaque, false);
 
     // Inverted hull: only the back faces of the pushed-out copy show, as a rim.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glFrontFace(GL_CCW);
-    DrawItems(opaque, true);
+    DrawItems(picture.opaque, true);
     glDisable(GL_CULL_FACE);
 
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item& a, const Item& b) { return a.viewDepth > b.viewDepth; });
-    shader.SetBasePass();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent, false);
+    DrawItems(picture.transparent, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void SceneDrawer::Collect(Host& host, const glm::mat4& view) {
-    opaque.clear();
-    transparent.clear();
+SceneDrawer::Picture SceneDrawer::Collect(Host& host, const ToonShader::Frame& frame, const glm::mat4& view) {
+    Picture picture{frame, {}, {}};
     for (auto* renderer : host.FindComponents<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled() || !renderer->mesh) continue;
-        const GlMesh* gpu = MeshFor(*renderer);
-        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
-        const float depth = -(view * model[3]).z;
-        const auto count = std::min(gpu->SubMeshCount(), renderer->materials.size());
+        Item item;
+        MeshFor(*renderer, item);
+        item.model = renderer->GetTransform().LocalToWorld();
+        item.viewDepth = -(view * item.model[3]).z;
+        const auto count = std::min(item.mesh->SubMeshCount(), renderer->materials.size());
         for (std::size_t i = 0; i < count; ++i) {
             const Material* material = renderer->materials[i].get();
             if (!material) continue;
-            Item item{gpu, i, material, model, depth};
-            (ToonShader::IsTransparent(*material) ? transparent : opaque).push_back(item);
+            item.subMesh = i;
+            item.material = ToonShader::StateOf(*material);
+            (item.material.transparent ? picture.transparent : picture.opaque).push_back(item);
         }
     }
+    std::stable_sort(picture.transparent.begin(), picture.transparent.end(),
+                     [](const Item& a, const Item& b) { return a.viewDepth > b.viewDepth; });
+    return picture;
 }
 
-const GlMesh* SceneDrawer::MeshFor(const MeshRenderer& renderer) {
+void SceneDrawer::MeshFor(const MeshRenderer& renderer, Item& item) {
     if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
         skinned && NeedsDeforming(*skinned))
-        return Deformed(*skinned);
+        return Deformed(*skinned, item);
     auto& entry = sharedMeshes[renderer.mesh.get()];
     // Another mesh may live at the address of a freed one.
     if (!entry.gpu || entry.source.lock() != renderer.mesh) {
         entry.source = renderer.mesh;
         entry.gpu = std::make_unique<GlMesh>(*renderer.mesh);
     }
-    return entry.gpu.get();
+    item.mesh = entry.gpu.get();
+    item.source = renderer.mesh;
 }
 
 bool SceneDrawer::NeedsDeforming(const SkinnedMeshRenderer& renderer) {
@@ -82,20 +82,28 @@ bool SceneDrawer::NeedsDeforming(const SkinnedMeshRenderer& renderer) {
     return false;
 }
 
-const GlMesh* SceneDrawer::Deformed(const SkinnedMeshRenderer& renderer) {
+void SceneDrawer::Deformed(const SkinnedMeshRenderer& renderer, Item& item) {
     auto& entry = deformedMeshes[&renderer];
     if (!entry.gpu || entry.renderer.Get() != &renderer || entry.mesh != renderer.mesh.get()) {
         entry.renderer = Handle<const Component>(&renderer);
         entry.mesh = renderer.mesh.get();
         entry.gpu = std::make_unique<GlMesh>(*renderer.mesh);
+        entry.deformation = 0;
     }
     std::vector<float> weights(static_cast<std::size_t>(renderer.BlendShapeCount()));
     for (std::size_t i = 0; i < weights.size(); ++i)
         weights[i] = renderer.GetBlendShapeWeight(static_cast<int>(i));
-    const auto skin = renderer.bones.empty() ? std::vector<glm::mat4>{} : SkinMatrices(renderer);
-    MeshDeformer::Deform(*renderer.mesh, weights, skin, positions, normals);
-    entry.gpu->UpdateVertices(positions, normals);
-    return entry.gpu.get();
+    auto skin = renderer.bones.empty() ? std::vector<glm::mat4>{} : SkinMatrices(renderer);
+    // A model standing still keeps its vertices from the last frame.
+    if (entry.deformation == 0 || weights != entry.weights || skin != entry.skin) {
+        MeshDeformer::Deform(*renderer.mesh, weights, skin, positions, normals);
+        entry.gpu->UpdateVertices(positions, normals);
+        entry.weights = std::move(weights);
+        entry.skin = std::move(skin);
+        entry.deformation = ++deformations;
+    }
+    item.mesh = entry.gpu.get();
+    item.deformation = entry.deformation;
 }
 
 // Bone space to the renderer's own space: the renderer's transform then
@@ -112,12 +120,12 @@ std::vector<glm::mat4> SceneDrawer::SkinMatrices(const SkinnedMeshRenderer& rend
 
 void SceneDrawer::DrawItems(const std::vector<Item>& items, bool outline) {
     for (const auto& item : items) {
-        if (outline && !ToonShader::HasOutline(*item.material)) continue;
-        shader.SetModel(item.model);
+        if (outline && !item.material.outlined) continue;
         if (outline)
-            shader.SetOutlinePass(*item.material);
+            shader.SetOutlinePass(item.material);
         else
-            shader.ApplyMaterial(*item.material, textures);
+            shader.ApplyMaterial(item.material, textures);
+        shader.SetModel(item.model);
         item.mesh->DrawSubMesh(item.subMesh);
     }
 }

@@ -1,9 +1,12 @@
 // Draws the loaded scenes' mesh renderers with the toon shader: opaque
 // sub-meshes, then their outlines, then transparent ones back to front.
 // Owns the GPU copies of meshes (per mesh, or per renderer when skinned or
-// blended) and of textures.
+// blended) and of textures. What a camera would draw is collected first as
+// a comparable list, so a picture that would come out the same need not be
+// drawn again.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -27,18 +30,38 @@ namespace engine::gl {
 
 class SceneDrawer {
 public:
-    void Draw(Host& host, const ToonShader::Frame& frame, const glm::mat4& view);
-    // Frees GPU copies of meshes and textures nothing refers to any more.
-    void Purge();
-
-private:
     struct Item {
         const GlMesh* mesh = nullptr;
+        // Keeps a shared mesh's address from being reused while the item
+        // is remembered; deformed meshes count their uploads instead.
+        std::shared_ptr<const Mesh> source;
+        std::uint64_t deformation = 0;
         std::size_t subMesh = 0;
-        const Material* material = nullptr;
+        ToonShader::MaterialState material;
         glm::mat4 model{1.0f};
         float viewDepth = 0.0f;  // distance in front of the camera
+        bool operator==(const Item&) const = default;
     };
+    // Everything one camera's picture is made of: equal pictures draw the
+    // same pixels.
+    struct Picture {
+        ToonShader::Frame frame;
+        std::vector<Item> opaque;
+        std::vector<Item> transparent;  // farthest first
+        bool operator==(const Picture&) const = default;
+    };
+
+    // What the loaded scenes show from this frame and view; skinned and
+    // blended meshes are deformed (again only when their bones or weights
+    // moved).
+    Picture Collect(Host& host, const ToonShader::Frame& frame, const glm::mat4& view);
+    void Draw(const Picture& picture);
+    // Frees GPU copies of meshes and textures nothing refers to any more.
+    void Purge();
+    // See ToonShader::SetSingleProgram.
+    void SetSingleProgram(bool value) { shader.SetSingleProgram(value); }
+
+private:
     struct SharedMesh {
         std::weak_ptr<const Mesh> source;
         std::unique_ptr<GlMesh> gpu;
@@ -47,11 +70,15 @@ private:
         Handle<const Component> renderer;
         const Mesh* mesh = nullptr;
         std::unique_ptr<GlMesh> gpu;
+        // What the vertices were last deformed with, and that upload's number.
+        std::vector<float> weights;
+        std::vector<glm::mat4> skin;
+        std::uint64_t deformation = 0;
     };
 
-    void Collect(Host& host, const glm::mat4& view);
-    const GlMesh* MeshFor(const MeshRenderer& renderer);
-    const GlMesh* Deformed(const SkinnedMeshRenderer& renderer);
+    // Sets the item's mesh, source and deformation.
+    void MeshFor(const MeshRenderer& renderer, Item& item);
+    void Deformed(const SkinnedMeshRenderer& renderer, Item& item);
     static bool NeedsDeforming(const SkinnedMeshRenderer& renderer);
     static std::vector<glm::mat4> SkinMatrices(const SkinnedMeshRenderer& renderer);
     void DrawItems(const std::vector<Item>& items, bool outline);
@@ -60,8 +87,7 @@ private:
     GlTextureCache textures;
     std::map<const Mesh*, SharedMesh> sharedMeshes;
     std::map<const Component*, DeformedMesh> deformedMeshes;
-    std::vector<Item> opaque;
-    std::vector<Item> transparent;
+    std::uint64_t deformations = 0;
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
 };

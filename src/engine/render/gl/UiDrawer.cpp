@@ -36,6 +36,17 @@ void main() {
 }
 )";
 
+// The layer holds premultiplied colour (what the UI's blending leaves over
+// transparent black), so it goes over the picture with ONE, 1 - alpha.
+const char* const kComposite = R"(#version 330 core
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+// Small enough that a button's tiles hug it, large enough that marking them is cheap.
+constexpr int kTile = 32;
+
 // What the UI pass changes, put back as it was, so the scene's drawing
 // never depends on whether UI was drawn before it.
 class SavedState {
@@ -76,7 +87,8 @@ const void* ByteOffset(std::size_t count) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(ResourceStore& resources) : fonts(resources), program(kVertex, kFragment) {
+UiDrawer::UiDrawer(ResourceStore& resources)
+    : fonts(resources), program(kVertex, kFragment), compositor(kVertex, kComposite) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(2, buffers);
     glBindVertexArray(vertexArray);
@@ -91,6 +103,8 @@ UiDrawer::UiDrawer(ResourceStore& resources) : fonts(resources), program(kVertex
 }
 
 UiDrawer::~UiDrawer() {
+    glDeleteFramebuffers(1, &layerFramebuffer);
+    glDeleteTextures(1, &layerTexture);
     for (auto& [key, page] : pages) glDeleteTextures(1, &page.name);
     glDeleteBuffers(2, buffers);
     glDeleteVertexArrays(1, &vertexArray);
@@ -98,6 +112,88 @@ UiDrawer::~UiDrawer() {
 
 void UiDrawer::Draw(Host& host, int width, int height) {
     list.Build(host, fonts);
+    DrawList(width, height);
+}
+
+std::uint64_t UiDrawer::UpdateLayer(Host& host, int width, int height) {
+    list.Build(host, fonts);
+    if (layerVersion != 0 && layerSize == glm::ivec2(width, height) && list == layerList) return layerVersion;
+    if (layerSize != glm::ivec2(width, height)) AllocateLayer(width, height);
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawList(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    std::swap(list, layerList);
+    FindCoveredTiles();
+    return ++layerVersion;
+}
+
+void UiDrawer::AllocateLayer(int width, int height) {
+    if (!layerTexture) glGenTextures(1, &layerTexture);
+    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!layerFramebuffer) glGenFramebuffers(1, &layerFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture, 0);
+    layerSize = {width, height};
+}
+
+void UiDrawer::FindCoveredTiles() {
+    const glm::ivec2 tiles = (layerSize + (kTile - 1)) / kTile;
+    std::vector<bool> covered(static_cast<std::size_t>(tiles.x * tiles.y), false);
+    for (const auto& batch : layerList.Batches())
+        for (std::size_t q = batch.first; q < batch.first + batch.count; ++q) {
+            const UiRect seen = layerList.Quads()[q].rect.Intersect(batch.clip);
+            const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor(seen.min)) / kTile, glm::ivec2(0), tiles - 1);
+            const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil(seen.max) - 1.0f) / kTile, glm::ivec2(0), tiles - 1);
+            for (int y = from.y; y <= to.y; ++y)
+                for (int x = from.x; x <= to.x; ++x) covered[static_cast<std::size_t>(y * tiles.x + x)] = true;
+        }
+    coveredTiles.clear();
+    const auto at = [&](int x, int y) { return covered[static_cast<std::size_t>(y * tiles.x + x)]; };
+    for (int y = 0; y < tiles.y; ++y)
+        for (int x = 0; x < tiles.x;) {
+            if (!at(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < tiles.x && at(x, y)) ++x;
+            UiQuad run;
+            run.rect = {glm::vec2(start * kTile, y * kTile), glm::min(glm::vec2(x * kTile, (y + 1) * kTile),
+                                                                      glm::vec2(layerSize))};
+            coveredTiles.push_back(run);
+        }
+}
+
+void UiDrawer::DrawLayer() {
+    if (coveredTiles.empty() || !compositor.Valid()) return;
+    SavedState saved;
+    Stream(coveredTiles);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    compositor.Use();
+    compositor.Set("uScreenSize", glm::vec2(layerSize));
+    compositor.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(coveredTiles.size() * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+void UiDrawer::DrawList(int width, int height) {
     if (list.Batches().empty() || !program.Valid()) return;
     SavedState saved;
     Stream(list.Quads());

@@ -1,11 +1,16 @@
 // Draws the UI over the picture in the bound framebuffer: lays out nothing
 // itself, builds the draw list from the last layout pass and draws it in one
-// pass (straight-alpha blending, a scissor per batch clip). Owns the UI's
-// fonts, the GPU copies of atlas textures and glyph pages, and the streamed
-// vertex buffer.
+// pass (straight-alpha blending, a scissor per batch clip). Kept as a layer
+// (a single-sampled texture of the screen's size with premultiplied colour)
+// it is drawn again only when its list changed, and each frame only the
+// tiles the UI touches are blended over the picture. Owns the UI's fonts,
+// the GPU copies of atlas textures and glyph pages, the layer and the
+// streamed vertex buffer.
 #pragma once
 
 #include <epoxy/gl.h>
+
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <map>
@@ -35,6 +40,11 @@ public:
     // The host's UI as last laid out, into the bound framebuffer of that
     // size; the GL state it changes is restored afterwards.
     void Draw(Host& host, int width, int height);
+    // Brings the layer up to the host's UI as last laid out, at that size;
+    // returns its version, which changes only when the layer was redrawn.
+    std::uint64_t UpdateLayer(Host& host, int width, int height);
+    // Blends the layer over the bound framebuffer of the layer's size.
+    void DrawLayer();
     // Once a frame: frees the copies of textures and glyph pages nobody holds,
     // and the glyph atlases unused for a while.
     void Purge();
@@ -50,14 +60,26 @@ private:
         GLuint name = 0;
     };
 
+    // The current list into the bound framebuffer.
+    void DrawList(int width, int height);
     void Stream(const std::vector<UiQuad>& quads);
+    void AllocateLayer(int width, int height);
+    // The tiles any quad touches, as rects, one run of tiles a row each.
+    void FindCoveredTiles();
     GLuint TextureOf(const UiBatch& batch);
     GLuint PageTextureOf(const std::shared_ptr<GlyphPage>& page);
     static void Scissor(const UiRect& clip);
 
     FontLibrary fonts;
     UiDrawList list;
+    UiDrawList layerList;  // what the layer shows
     GlProgram program;
+    GlProgram compositor;
+    GLuint layerTexture = 0;
+    GLuint layerFramebuffer = 0;
+    glm::ivec2 layerSize{0};
+    std::uint64_t layerVersion = 0;
+    std::vector<UiQuad> coveredTiles;
     GlTextureCache textures;
     std::map<const GlyphPage*, PageTexture> pages;
     GLuint vertexArray = 0;

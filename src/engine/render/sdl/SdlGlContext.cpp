@@ -149,6 +149,11 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
             case SDL_QUIT:
                 events.push_back({Kind::Quit});
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    damaged = true;
+                break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     events.push_back({Kind::BackKey});

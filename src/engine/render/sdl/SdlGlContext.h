@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/sdl/WindowSettings.h"
@@ -28,6 +29,7 @@ public:
     std::optional<glm::ivec2> WindowSize() const override;
     void SwapBuffers() override;
     std::vector<WindowEvent> PollEvents() override;
+    bool TakeDamage() override { return std::exchange(damaged, false); }
 
 private:
     // SDL_GLContext is an opaque pointer; keeping it as one keeps SDL's
@@ -49,6 +51,7 @@ private:
     SDL_Window* window;
     void* context;
     DesktopGestures desktop;
+    bool damaged = false;
 };
 
 }  // namespace engine::sdl
