@@ -107,9 +107,11 @@ void Frames(benchmark::State& state, const char* setUp) {
         runner.GetRenderer()->SetFramePath(engine::Renderer::FramePath::Full);
         runner.GetRenderer()->SetAntiAliasing(engine::Renderer::kPictureAntiAliasing);
     }
+    std::string error;
+    auto session = vestiqora::SessionScript::FromText("set-up", script, error);
     std::ostringstream err;
-    if (vestiqora::SessionScript::FromText("set-up", script).Run(runner, err) != 0) {
-        state.SkipWithError(err.str().c_str());
+    if (!session || session->Run(runner, err) != 0) {
+        state.SkipWithError((error + err.str()).c_str());
         return;
     }
     const double cpuStart = ProcessCpuSeconds();

@@ -133,6 +133,7 @@ void Renderer::Render(Camera& camera) {
         if (withUi) uiDrawer->Draw(host, width, height);
         target.Resolve();
         target.MarkDrawn();
+        ++picturesDrawn;
         entry.shown.reset();
         return;
     }
@@ -154,6 +155,7 @@ void Renderer::Render(Camera& camera) {
         uiDrawer->DrawLayer();
     }
     target.MarkDrawn();
+    ++picturesDrawn;
     entry.shown = std::make_unique<Shown>(Shown{std::move(picture), camera.clearColor, ui});
 }
 
@@ -198,7 +200,8 @@ void Renderer::ShowInWindow() {
     if (!context->WindowSize()) return;
     const Camera* main = Camera::Main(host);
     auto it = main && !main->targetTexture ? targets.find(main) : targets.end();
-    const gl::GlTarget* shown = it != targets.end() && it->second.target->Drawn() ? it->second.target.get() : nullptr;
+    const gl::GlTarget* shown =
+        it != targets.end() && it->second.target->Drawn() ? it->second.target.get() : nullptr;
     const WindowPicture next{shown ? shown->Picture() : 0, screenWidth, screenHeight};
     const bool damaged = context->TakeDamage();
     if (framePath == FramePath::Lean && !damaged && windowShows == next) return;

@@ -5,8 +5,8 @@
 // In a window it also shows the main camera's picture there every frame.
 #pragma once
 
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +88,9 @@ public:
     void Render(Camera& camera);
     // RGB rows top to bottom; empty when the camera has not drawn yet.
     RgbImage ReadPixels(const Camera& camera);
+    // How many camera pictures were drawn so far; a frame that showed
+    // nothing new and was kept does not count.
+    std::uint64_t PicturesDrawn() const { return picturesDrawn; }
 
 private:
     // What a target holds, so that a frame showing nothing new is kept.
@@ -127,6 +130,7 @@ private:
     int screenHeight = kDefaultScreenHeight;
     int screenSamples = kDefaultAntiAliasing;
     FramePath framePath = FramePath::Lean;
+    std::uint64_t picturesDrawn = 0;
 };
 
 }  // namespace engine

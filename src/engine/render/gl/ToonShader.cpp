@@ -1,11 +1,11 @@
 #include "engine/render/gl/ToonShader.h"
 
-#include "engine/render/Material.h"
-#include "engine/render/gl/GlTextureCache.h"
-#include "engine/render/Texture.h"
-
 #include <string>
 #include <utility>
+
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlTextureCache.h"
 
 namespace engine::gl {
 namespace {
@@ -129,9 +129,9 @@ enum Feature : unsigned {
 };
 
 constexpr std::pair<Feature, const char*> kDefines[] = {
-    {kCutout, "CUTOUT"}, {kDiffuse, "DIFFUSE"},   {kTattoo, "TATTOO"},   {kMakeup, "MAKEUP"},
-    {kCheek, "CHEEK"},   {kRim, "RIM"},           {kSpecular, "SPECULAR"}, {kOutline, "OUTLINE"},
-    {kSingleProgram, "SINGLE_PROGRAM"},
+    {kCutout, "CUTOUT"},     {kDiffuse, "DIFFUSE"}, {kTattoo, "TATTOO"},
+    {kMakeup, "MAKEUP"},     {kCheek, "CHEEK"},     {kRim, "RIM"},
+    {kSpecular, "SPECULAR"}, {kOutline, "OUTLINE"}, {kSingleProgram, "SINGLE_PROGRAM"},
 };
 
 // The single program has every layer, so that the features it skips are
@@ -196,7 +196,8 @@ ToonShader::MaterialState ToonShader::StateOf(const Material& material) {
     on(state.makeup.texture != nullptr && state.makeupColor.a > 0.0f, kMakeup);
     on(state.cheek.texture != nullptr && state.cheekColor.a > 0.0f, kCheek);
     on(state.rim.a != 0.0f && state.rim != glm::vec4(0.0f, 0.0f, 0.0f, state.rim.a), kRim);
-    on(state.specular.a != 0.0f && state.specular != glm::vec4(0.0f, 0.0f, 0.0f, state.specular.a), kSpecular);
+    on(state.specular.a != 0.0f && state.specular != glm::vec4(0.0f, 0.0f, 0.0f, state.specular.a),
+       kSpecular);
     return state;
 }
 

@@ -153,10 +153,13 @@ void UiDrawer::FindCoveredTiles() {
     for (const auto& batch : layerList.Batches())
         for (std::size_t q = batch.first; q < batch.first + batch.count; ++q) {
             const UiRect seen = layerList.Quads()[q].rect.Intersect(batch.clip);
-            const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor(seen.min)) / kTile, glm::ivec2(0), tiles - 1);
-            const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil(seen.max) - 1.0f) / kTile, glm::ivec2(0), tiles - 1);
+            const glm::ivec2 from =
+                glm::clamp(glm::ivec2(glm::floor(seen.min)) / kTile, glm::ivec2(0), tiles - 1);
+            const glm::ivec2 to =
+                glm::clamp(glm::ivec2(glm::ceil(seen.max) - 1.0f) / kTile, glm::ivec2(0), tiles - 1);
             for (int y = from.y; y <= to.y; ++y)
-                for (int x = from.x; x <= to.x; ++x) covered[static_cast<std::size_t>(y * tiles.x + x)] = true;
+                for (int x = from.x; x <= to.x; ++x)
+                    covered[static_cast<std::size_t>(y * tiles.x + x)] = true;
         }
     coveredTiles.clear();
     const auto at = [&](int x, int y) { return covered[static_cast<std::size_t>(y * tiles.x + x)]; };
@@ -169,8 +172,8 @@ void UiDrawer::FindCoveredTiles() {
             const int start = x;
             while (x < tiles.x && at(x, y)) ++x;
             UiQuad run;
-            run.rect = {glm::vec2(start * kTile, y * kTile), glm::min(glm::vec2(x * kTile, (y + 1) * kTile),
-                                                                      glm::vec2(layerSize))};
+            run.rect = {glm::vec2(start * kTile, y * kTile),
+                        glm::min(glm::vec2(x * kTile, (y + 1) * kTile), glm::vec2(layerSize))};
             coveredTiles.push_back(run);
         }
 }

@@ -11,7 +11,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
