@@ -25,7 +25,13 @@ case "$cmd" in
 start)
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
-  [ "$(id -u)" -ne 0 ] || chown nobody "$dir"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$dir"
+    if ! runuser -u nobody -- test -w "$dir"; then
+      echo "user nobody cannot reach $dir: make its parent folders searchable (chmod o+x)" >&2
+      exit 1
+    fi
+  fi
   "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U vestiqora -A trust -E UTF8 --no-instructions >"$dir/initdb.log" 2>&1 ||
     { cat "$dir/initdb.log" >&2; exit 1; }
   "${as_owner[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \

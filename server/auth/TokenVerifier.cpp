@@ -62,6 +62,38 @@ void TokenVerifier::Trust(TrustedIssuer issuer) {
 
 std::optional<VerifiedAccount> TokenVerifier::Verify(std::string_view token, int64_t now,
                                                      std::string& why) const {
+    int64_t notBefore = 0, expires = 0;
+    if (token.empty() || token.size() > kMaxTokenLength)
+        return VerifySigned(token, now, why, notBefore, expires);
+    Shard& shard = remembered_[std::hash<std::string_view>{}(token) % kShards];
+    {
+        std::shared_lock lock(shard.mutex);
+        const auto found = shard.tokens.find(std::string(token));
+        if (found != shard.tokens.end()) {
+            const Remembered& r = found->second;
+            if (now > r.expires + kClockSkewSeconds) {
+                why = "expired";
+                return std::nullopt;
+            }
+            if (now + kClockSkewSeconds < r.notBefore) {
+                why = "not yet valid";
+                return std::nullopt;
+            }
+            return r.account;
+        }
+    }
+    auto account = VerifySigned(token, now, why, notBefore, expires);
+    if (account) {
+        std::unique_lock lock(shard.mutex);
+        if (shard.tokens.size() >= kTokensPerShard) shard.tokens.clear();
+        shard.tokens.emplace(std::string(token), Remembered{*account, notBefore, expires});
+    }
+    return account;
+}
+
+std::optional<VerifiedAccount> TokenVerifier::VerifySigned(std::string_view token, int64_t now,
+                                                           std::string& why, int64_t& notBefore,
+                                                           int64_t& expires) const {
     const auto refuse = [&why](const char* reason) {
         why = reason;
         return std::nullopt;
@@ -98,10 +130,13 @@ std::optional<VerifiedAccount> TokenVerifier::Verify(std::string_view token, int
     if (!AudienceFits(*claims, issuer->audiences)) return refuse("audience not trusted");
     const auto exp = TimeClaim(*claims, "exp");
     if (!exp || now > *exp + kClockSkewSeconds) return refuse("expired");
+    notBefore = 0;
     if (claims->contains("nbf")) {
         const auto nbf = TimeClaim(*claims, "nbf");
         if (!nbf || now + kClockSkewSeconds < *nbf) return refuse("not yet valid");
+        notBefore = *nbf;
     }
+    expires = *exp;
     const std::string provider =
         issuer->provider.empty() ? StringClaim(*claims, "provider") : issuer->provider;
     const std::string suffix = AccountKeySuffix(provider);

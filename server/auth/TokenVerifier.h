@@ -4,6 +4,7 @@
 // request body.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "server/auth/PublicKey.h"
@@ -48,8 +50,28 @@ public:
     std::optional<VerifiedAccount> Verify(std::string_view token, int64_t now, std::string& why) const;
 
 private:
+    // A token that verified once is remembered with its time window: the app
+    // sends the same token with every request for its lifetime, and the
+    // signature check is most of a request's cost. Only the exact text is
+    // found again, and its exp and nbf are checked on every use.
+    struct Remembered {
+        VerifiedAccount account;
+        int64_t notBefore;
+        int64_t expires;
+    };
+    struct Shard {
+        std::shared_mutex mutex;
+        std::unordered_map<std::string, Remembered> tokens;
+    };
+    static constexpr size_t kShards = 16;
+    static constexpr size_t kTokensPerShard = 4096;
+
+    std::optional<VerifiedAccount> VerifySigned(std::string_view token, int64_t now, std::string& why,
+                                                int64_t& notBefore, int64_t& expires) const;
+
     mutable std::shared_mutex mutex_;
     std::vector<TrustedIssuer> issuers_;
+    mutable std::array<Shard, kShards> remembered_;
 };
 
 }  // namespace vestiqora::server

@@ -106,6 +106,27 @@ TEST_F(TokenVerifierTest, AcceptsSignedTokensOfBothAlgorithms) {
     }
 }
 
+TEST_F(TokenVerifierTest, ARememberedTokenStillExpiresAndStartsOnTime) {
+    auto claims = Provider::Claims();
+    claims["nbf"] = kNow + 100;
+    const std::string token = provider.Token({{"alg", "ES256"}, {"kid", "e1"}}, claims);
+    const struct {
+        int64_t now;
+        const char* why;  // nullptr: accepted
+    } uses[] = {
+        {kNow + 50, nullptr},    {kNow + 50, nullptr},         {kNow + 660, nullptr},
+        {kNow + 661, "expired"}, {kNow + 39, "not yet valid"},
+    };
+    for (const auto& use : uses) {
+        std::string why;
+        const auto account = verifier.Verify(token, use.now, why);
+        EXPECT_EQ(account.has_value(), use.why == nullptr) << use.now - kNow;
+        if (use.why) {
+            EXPECT_EQ(why, use.why);
+        }
+    }
+}
+
 TEST_F(TokenVerifierTest, RefusesWhatIsNotAValidTokenOfATrustedIssuer) {
     const nlohmann::json es = {{"alg", "ES256"}, {"kid", "e1"}};
     const auto with = [](const char* name, nlohmann::json value) {
