@@ -117,6 +117,9 @@ run_server_set() { # LABEL DB PROCESSES
     base64 -d | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["userid"])')
   local size
   size=$(make_bodies "$userid" "bench@example.com.g")
+  # The account holds a full copy while its info is read, as a real one does.
+  curl -s -o /dev/null -H "Authorization: Bearer $token" -X POST "http://127.0.0.1:$port/user/savedataset" \
+    -d "@$work/save.body"
   lua_for "$work/info.lua" "$work/info.body" "$token"
   lua_for "$work/save.lua" "$work/save.body" "$token"
   for c in 1 8 64; do row "$label" "/user/info" "$c" "$(measure "http://127.0.0.1:$port/user/info" "$work/info.lua" "$c")"; done

@@ -12,24 +12,25 @@ constexpr std::string_view kInsertAccount =
     "INSERT INTO accounts (account_key, user_id, platform, created_at) VALUES ($1, $2, $3, $4)"
     " ON CONFLICT (account_key) DO NOTHING";
 constexpr std::string_view kSelectByKey =
-    "SELECT a.account_key, a.user_id, a.platform, s.data FROM accounts a"
+    "SELECT a.account_key, a.user_id, a.platform, NULL, s.items FROM accounts a"
     " LEFT JOIN save_copies s ON s.user_id = a.user_id WHERE a.account_key = $1";
 constexpr std::string_view kSelectByUserId =
-    "SELECT a.account_key, a.user_id, a.platform, s.data FROM accounts a"
+    "SELECT a.account_key, a.user_id, a.platform, s.data, NULL FROM accounts a"
     " LEFT JOIN save_copies s ON s.user_id = a.user_id WHERE a.user_id = $1";
 // The ownership test and the write are one statement, so no other request
 // can slip in between them.
 constexpr std::string_view kUpsertCopy =
-    "INSERT INTO save_copies (user_id, data, updated_at)"
-    " SELECT a.user_id, $3, $4 FROM accounts a WHERE a.user_id = $2 AND a.account_key = $1"
-    " ON CONFLICT (user_id) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at"
+    "INSERT INTO save_copies (user_id, data, items, updated_at)"
+    " SELECT a.user_id, $3, $4, $5 FROM accounts a WHERE a.user_id = $2 AND a.account_key = $1"
+    " ON CONFLICT (user_id) DO UPDATE SET data = excluded.data, items = excluded.items,"
+    " updated_at = excluded.updated_at"
     " RETURNING user_id";
 
 std::optional<Account> FirstAccount(const std::vector<SqlRow>& rows) {
     if (rows.empty()) return std::nullopt;
     const SqlRow& row = rows.front();
-    return Account{row[0].value_or(""), row[1].value_or(""), int32_t(std::stol(row[2].value_or("0"))),
-                   row[3]};
+    return Account{row[0].value_or(""), row[1].value_or(""), int32_t(std::stol(row[2].value_or("0"))), row[3],
+                   row[4]};
 }
 
 }  // namespace
@@ -55,8 +56,8 @@ std::optional<Account> AccountStore::FindByUserId(const std::string& userId) {
 }
 
 bool AccountStore::StoreCopy(const std::string& accountKey, const std::string& userId,
-                             const std::string& copy, int64_t now) {
-    return !db_->Query(kUpsertCopy, {accountKey, userId, copy, std::to_string(now)}).empty();
+                             const std::string& copy, const std::string& items, int64_t now) {
+    return !db_->Query(kUpsertCopy, {accountKey, userId, copy, items, std::to_string(now)}).empty();
 }
 
 std::unique_ptr<SqlDatabase> OpenDatabase(const std::string& where, size_t connections) {

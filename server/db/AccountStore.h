@@ -16,7 +16,8 @@ struct Account {
     std::string accountKey;
     std::string userId;
     int32_t platform = 0;
-    std::optional<std::string> copy;
+    std::optional<std::string> copy;   // FindByUserId: the stored copy's JSON
+    std::optional<std::string> items;  // FindByKey: the copy's offer codes, {"items":[...]}
 };
 
 class AccountStore {
@@ -29,9 +30,11 @@ public:
                          int64_t now);
     std::optional<Account> FindByKey(const std::string& accountKey);
     std::optional<Account> FindByUserId(const std::string& userId);
-    // Stores the copy if userId is the key's account; false if it is not.
+    // Stores the copy, and its offer codes apart for the user-info reply
+    // (which must not read the whole copy), if userId is the key's account;
+    // false if it is not.
     bool StoreCopy(const std::string& accountKey, const std::string& userId, const std::string& copy,
-                   int64_t now);
+                   const std::string& items, int64_t now);
 
 private:
     std::unique_ptr<SqlDatabase> db_;

@@ -19,6 +19,7 @@ const std::vector<Migration> kAccountMigrations = {
          "CREATE TABLE save_copies ("
          " user_id TEXT PRIMARY KEY REFERENCES accounts (user_id),"
          " data TEXT NOT NULL,"
+         " items TEXT NOT NULL,"
          " updated_at BIGINT NOT NULL)",
      }},
 };

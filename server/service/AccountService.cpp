@@ -68,11 +68,11 @@ codec::RecvUserInfoGet AccountService::Info(const VerifiedAccount& who,
     const auto account = store_.FindByKey(who.accountKey);
     if (!account) return {kError, {}};
     codec::RecvUserInfoGet reply{kOk, {account->userId, {}, account->platform}};
-    if (account->copy) {
+    if (account->items) {
         std::string error;
-        if (const auto copy = codec::DecodeRecord<codec::UserSaveData>(*account->copy, error)) {
-            reply.data.itemlist.items = copy->itemlist;
-        }
+        auto items = codec::DecodeRecord<codec::UserInfoGetDItemlist>(*account->items, error);
+        if (!items) throw std::runtime_error("stored offer codes unreadable: " + error);
+        reply.data.itemlist = std::move(*items);
     }
     return reply;
 }
@@ -102,7 +102,8 @@ codec::RecvUserInfoRegist AccountService::StoreCopy(const VerifiedAccount& who,
     std::string error;
     const auto copy = codec::DecodeUserSaveData(request.savedata, error);
     if (!copy) throw ServiceRefusal(RefusalKind::BadRequest, "savedata: " + error);
-    if (!store_.StoreCopy(who.accountKey, request.userid, codec::EncodeRecord(*copy), clock_())) {
+    if (!store_.StoreCopy(who.accountKey, request.userid, codec::EncodeRecord(*copy),
+                          codec::EncodeRecord(codec::UserInfoGetDItemlist{copy->itemlist}), clock_())) {
         throw ServiceRefusal(RefusalKind::Forbidden, "userid is not the token's");
     }
     return {kOk, ""};
