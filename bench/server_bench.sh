@@ -146,8 +146,11 @@ PY
 rows+=("| SQLite alone (python3 sqlite3, WAL, synchronous FULL) | durable upsert of a copy | 1 | $sqlite_rate | - | - |")
 run_server_set "SQLite" "$work/data/accounts.sqlite" 1
 if pg=$(./scripts/pg-temp.sh start "$work/pg"); then
-  run_server_set "PostgreSQL, 1 process" "$pg" 1
-  run_server_set "PostgreSQL, 4 processes" "$pg" 4
+  # Each set starts on a fresh database: the rows updated by one set's write
+  # runs would otherwise slow the next set's reads until autovacuum ran.
+  for set in 1 4; do psql -q "$pg" -c "CREATE DATABASE bench_$set" >/dev/null; done
+  run_server_set "PostgreSQL, 1 process" "${pg/\/postgres\?//bench_1?}" 1
+  run_server_set "PostgreSQL, 4 processes" "${pg/\/postgres\?//bench_4?}" 4
 else
   echo "PostgreSQL not available: its rows are left out" >&2
 fi
