@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/FontLibrary.h"
+#include "platform/http/HttpUrl.h"
 
 namespace vestiqora {
 namespace {
@@ -86,6 +87,10 @@ ServerSettings ServerSettingsFrom(const platform::Settings& settings) {
     while (server.baseUri.ends_with('/')) server.baseUri.pop_back();
     server.discoveryUri = settings.Get("server_discovery_uri", server.discoveryUri);
     server.placeholderUserId = settings.Get("server_placeholder_user_id", server.placeholderUserId);
+    for (const auto* uri : {&server.baseUri, &server.discoveryUri})
+        if (!platform::ParseHttpUrl(*uri))
+            engine::Logger::LogWarning("Server address \"" + *uri +
+                                       "\" is not an http(s) URL; requests to it will fail");
     return server;
 }
 
