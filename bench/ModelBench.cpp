@@ -51,6 +51,7 @@ struct Room {
         save->Load(vestiqora::SaveData::kSaveFileName);
         model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));
         handler = model->GetComponent<vestiqora::ModelHandler>();
+        handler->SetOutfit(save);
         host.RunFrame();
         for (int pos = 0; pos < 40; ++pos)
             if (const auto* state = save->GetItemState(pos); state && state->equipItemID != -1)

@@ -107,13 +107,13 @@ private:
 void BM_SaveOutfit(benchmark::State& state) {
     Session session;
     for (auto _ : state)
-        if (!session.save->Save(SaveData::kSaveFileName)) state.SkipWithError("Save failed");
+        if (!session.save->Save(SaveData::kSaveFileName, std::nullopt)) state.SkipWithError("Save failed");
 }
 BENCHMARK(BM_SaveOutfit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadOutfit(benchmark::State& state) {
     Session session;
-    session.save->Save(SaveData::kSaveFileName);
+    session.save->Save(SaveData::kSaveFileName, std::nullopt);
     for (auto _ : state)
         if (!session.save->Load(SaveData::kSaveFileName)) state.SkipWithError("Load failed");
 }

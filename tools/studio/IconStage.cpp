@@ -71,6 +71,7 @@ std::string IconStage::Open() {
     auto* instance = host.Instantiate(*character);
     model = instance->GetComponent<ModelHandler>();
     if (!model) return std::string(GameContext::kModelTemplate) + " has no ModelHandler";
+    model->SetOutfit(save.Get());
     if (!model->baseBody || !model->hairTarget || !model->leftHand || !model->rightHand)
         return std::string(GameContext::kModelTemplate) + " lacks a body, head or hand reference";
     host.RunFrame();

@@ -15,6 +15,7 @@
 #include "app/screens/ScreenCatalogue.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
@@ -267,7 +268,9 @@ void GameContext::AfterLoadPlayScene(std::string_view sceneName) {
     }
     targetModel = host.Instantiate(*model);
     modelHandler = targetModel->GetComponent<ModelHandler>();
-    if (!modelHandler)
+    if (modelHandler)
+        modelHandler->SetOutfit(save.Get());
+    else
         Logger::LogError(std::string("AfterLoadPlayScene: ") + std::string(kModelTemplate) +
                          " has no ModelHandler");
     InitSubPanel();
@@ -289,6 +292,13 @@ void GameContext::PresetCameraButtonClicked() {
     if (currentCameraIndex >= static_cast<int32_t>(StyleDB::CameraSettings().size())) currentCameraIndex = 0;
     SetCameraByDB(currentCameraIndex);
     SetObjectText(labelPresetNumber.Get(), std::to_string(currentCameraIndex + 1));
+}
+
+std::optional<CameraPose> GameContext::MainCameraPose() {
+    const auto* camera = engine::Camera::Main(GetHost());
+    if (!camera) return std::nullopt;
+    const auto& transform = camera->GetTransform();
+    return CameraPose{transform.Position(), transform.Rotation()};
 }
 
 void GameContext::HideUICamera() { SetCanvasEnabled(inGameCanvas, false); }

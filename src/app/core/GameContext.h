@@ -13,6 +13,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/StateManager.h"
 #include "app/core/UIState.h"
+#include "app/persistence/CameraPose.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -93,6 +95,9 @@ public:
     void SetCameraByDB(int32_t dbIndex);
     void PresetCameraButtonClicked();
     void LookAtLockButtonClicked();
+    // The main camera's world pose, which an outfit file records; none while
+    // the scene has no main camera.
+    std::optional<CameraPose> MainCameraPose();
     // Stop and resume drawing the in-game UI (around pictures).
     void HideUICamera();
     void ShowUICamera();

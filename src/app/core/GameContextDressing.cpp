@@ -245,7 +245,7 @@ void GameContext::ItemButtonClicked(int32_t itemIndex, const std::string& itemTy
     save->SetEquipItem(itemIndex, itemType);
     if (modelHandler) modelHandler->AttachItem(itemIndex, itemType);
     ApplyOnePieceRule(itemType);
-    save->Save(SaveData::kSaveFileName);
+    save->Save(SaveData::kSaveFileName, MainCameraPose());
 }
 
 void GameContext::RemoveWorn(int32_t itemID, const std::string& itemType, int32_t pos) {
@@ -347,7 +347,7 @@ void GameContext::SetColorByDB(int32_t index) {
         if (colors) colors->ApplyHairPalette(palette);
         if (save) save->SetHairPaletteIndex(index);
     }
-    if (save) save->Save(SaveData::kSaveFileName);
+    if (save) save->Save(SaveData::kSaveFileName, MainCameraPose());
 }
 
 void GameContext::ColorChanged(const glm::vec4& color) {

@@ -107,7 +107,7 @@ void ColorChanger::ApplyTexture(int32_t pos, const TexturePtr& texture) {
             ApplyFaceLayer(model, "_TatooTex", texture);
             break;
         case EquipPosition::UnderWear: {
-            auto* save = SaveData::Instance();
+            auto* save = model ? model->Outfit() : nullptr;
             if (upperCloth && save && save->IsEquipedPos(ToPos(EquipPosition::UpperCloth)))
                 ApplyTextureHelper(upperCloth, "UpperBody", "_Diffuse", texture);
             ApplyTextureHelper(part(&ModelHandler::upperBody), "_Diffuse", texture);

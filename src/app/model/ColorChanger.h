@@ -2,7 +2,7 @@
 // and textures of colour and texture items, the pupil texture's scale and
 // offset, and the hair and eyebrow tints. One instance sits beside the
 // ModelHandler and works on it; the one on the context's object reaches the
-// model through modelSource.
+// model through modelSource. The outfit it consults is its model's.
 #pragma once
 
 #include <cstdint>

@@ -68,10 +68,7 @@ const Record* FindByIndex(const std::vector<Record>* list, int32_t index) {
     return it == list->end() ? nullptr : &*it;
 }
 
-bool SavedAt(int32_t pos) {
-    auto* save = SaveData::Instance();
-    return save && save->IsEquipedPos(pos);
-}
+bool SavedAt(SaveData* save, int32_t pos) { return save && save->IsEquipedPos(pos); }
 
 glm::vec3 WorldScale(const engine::Transform& transform) {
     const glm::mat4 m = transform.LocalToWorld();
@@ -159,7 +156,7 @@ void ModelHandler::AttachItem(int32_t itemID, std::string_view itemType) {
         SetLinkedShown(*record, false);
 
     if (itemType == kHair) {
-        auto* save = SaveData::Instance();
+        auto* save = Outfit();
         if (const auto* palette = save ? FindByIndex(StyleDB::Pallets(), save->HairPaletteIndex()) : nullptr)
             ApplyHairPalette(*palette);
     }
@@ -188,7 +185,7 @@ void ModelHandler::RemoveItem(int32_t itemID, std::string_view itemType) {
 }
 
 void ModelHandler::RemoveAll() {
-    auto* save = SaveData::Instance();
+    auto* save = Outfit();
     if (!save) return;
     for (int32_t pos = 0; pos < kItemSlots; ++pos) {
         const ItemState* state = save->GetItemState(pos);
@@ -199,7 +196,7 @@ void ModelHandler::RemoveAll() {
 void ModelHandler::SetDefaultItem(int32_t pos) {
     const auto it =
         std::ranges::find(kDefaultItems, pos, [](const DefaultItem& d) { return ToPos(d.position); });
-    auto* save = SaveData::Instance();
+    auto* save = Outfit();
     if (it == std::end(kDefaultItems) || !save) return;
     if (it->position == EquipPosition::Hair) save->SetHairPaletteIndex(0);
     save->SetEquipItem(it->id, it->type);
@@ -319,8 +316,8 @@ void ModelHandler::PlaceUpperCloth(GameObject& instance) {
     CheckMyNeck(&instance);
     if (lookAtOuterNeck) lookAtOuterNeck->head = myNeckObject;
     // The bare upper body is hidden now; the cloth's skin part shows the underwear.
-    if (SavedAt(ToPos(EquipPosition::UnderWear))) {
-        const ItemState* state = SaveData::Instance()->GetItemState(ToPos(EquipPosition::UnderWear));
+    if (SavedAt(Outfit(), ToPos(EquipPosition::UnderWear))) {
+        const ItemState* state = Outfit()->GetItemState(ToPos(EquipPosition::UnderWear));
         if (const auto* underwear = StyleDB::GetItemDB(state->equipItemID, state->equipItemType))
             ApplyTextureItem(*underwear);
     }
@@ -387,8 +384,8 @@ void ModelHandler::ApplyTextureItem(const ItemDB& record) {
 // Re-applies the saved item of a position (the skin colour reaches a new
 // object's skin parts this way).
 void ModelHandler::AttachSavedItemAt(int32_t pos) {
-    if (!SavedAt(pos)) return;
-    const ItemState* state = SaveData::Instance()->GetItemState(pos);
+    if (!SavedAt(Outfit(), pos)) return;
+    const ItemState* state = Outfit()->GetItemState(pos);
     AttachItem(state->equipItemID, state->equipItemType);
 }
 
@@ -553,7 +550,7 @@ void ModelHandler::RestoreScreenShotMode() {
 }
 
 void ModelHandler::SetMakeUpMode() {
-    auto* save = SaveData::Instance();
+    auto* save = Outfit();
     const auto equipped = [save](EquipPosition pos) {
         const ItemState* state = save ? save->GetItemState(ToPos(pos)) : nullptr;
         return state ? state->equipItemID : -1;
@@ -577,6 +574,12 @@ void ModelHandler::RestoreMakeUpMode() {
     if (currentHat()) currentHat()->SetActive(true);
     if (auto* camera = CameraController()) camera->RestoreCamera();
 }
+
+// The outfit.
+
+void ModelHandler::SetOutfit(SaveData* save) { outfit = save; }
+
+SaveData* ModelHandler::Outfit() const { return outfit.Get(); }
 
 // Layout and lifecycle.
 

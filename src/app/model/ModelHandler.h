@@ -103,6 +103,12 @@ public:
     // Destroyed at the end of the frame; none is ignored.
     void DestroyObject(engine::GameObject* object);
 
+    // The outfit the model shows and reads: which items are worn, the palette
+    // choices, where default items are recorded. The context hands it over
+    // when it creates the model; without one the model reads nothing worn.
+    void SetOutfit(SaveData* save);
+    SaveData* Outfit() const;
+
     // Items. The caller records the item in the save context and takes off
     // what was worn at its position first.
     void AttachItem(int32_t itemID, std::string_view itemType);
@@ -197,6 +203,7 @@ private:
     void ApplyModelHeight();
 
     std::array<Ref, kItemSlots> currentItem;
+    engine::Handle<SaveData> outfit;
 };
 
 }  // namespace vestiqora

@@ -137,15 +137,14 @@ void SaveData::SetBrowPaletteIndex(int32_t value) {
 
 // ---- outfit files ----------------------------------------------------------
 
-bool SaveData::Save(std::string_view filePath) {
+bool SaveData::Save(std::string_view filePath, const std::optional<CameraPose>& cameraPose) {
     // Storing a made-up outfit here would replace the user's file before it
     // was ever read.
     auto* context = Current("Save " + std::string(filePath));
     if (!context) return false;
-    if (auto* camera = engine::Camera::Main(GetHost())) {
-        const auto& transform = camera->GetTransform();
-        context->cameraPosition = transform.Position();
-        context->cameraRotation = transform.Rotation();
+    if (cameraPose) {
+        context->cameraPosition = cameraPose->position;
+        context->cameraRotation = cameraPose->rotation;
     }
     if (!serializer.StoreRecord(filePath, context->Encode())) {
         engine::Logger::LogError("SaveData - store failed, the old file is kept : " + std::string(filePath));

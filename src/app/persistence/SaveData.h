@@ -16,6 +16,7 @@
 
 #include "app/persistence/AccountInfo.h"
 #include "app/persistence/AccountSave.h"
+#include "app/persistence/CameraPose.h"
 #include "app/persistence/EquipPosition.h"
 #include "app/persistence/ItemState.h"
 #include "app/persistence/SaveContext.h"
@@ -66,10 +67,11 @@ public:
     // The outfit being edited; nullptr before the first Load.
     const SaveContext* CurrentContext() const { return saveData ? &*saveData : nullptr; }
 
-    // Outfit files. Save records the main camera's world pose (when there is
-    // a main camera) and stores the outfit; false after logging when there
-    // is no outfit yet or the store failed (the old file is intact).
-    bool Save(std::string_view filePath);
+    // Outfit files. Save records the camera pose it is given (none, when the
+    // scene has no main camera, keeps the pose recorded last) and stores the
+    // outfit; false after logging when there is no outfit yet or the store
+    // failed (the old file is intact).
+    bool Save(std::string_view filePath, const std::optional<CameraPose>& cameraPose);
     // True when an outfit was stored under the name: it becomes current and
     // the main camera takes its pose. A damaged file is kept aside and read
     // as absent; an absent "SaveData.dat" gives the default outfit (not

@@ -8,6 +8,7 @@
 #include "app/persistence/SaveData.h"
 #include "app/screens/ScreenCatalogue.h"
 #include "app/styledb/StyleDB.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -106,6 +107,24 @@ TEST_F(AppFixture, SwitchingToAnIdWithoutAScreenChangesNothingAndNamesItOnce) {
         "SetState : " + std::string(vestiqora::UIStateName(missing->state)) + " has no screen yet";
     const auto warnings = log.Texts(LogLevel::Warning);
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), warning), 1) << warning;
+}
+
+// What an outfit file records: the main camera's world pose, none without one.
+TEST_F(AppFixture, MainCameraPoseIsTheWorldPoseOfTheMainCamera) {
+    StartApp();
+    EXPECT_EQ(Context()->MainCameraPose(), std::nullopt);
+    auto& rig = host->CreateObject("CameraRig");
+    rig.GetTransform().SetLocalPosition({-3.0f, 0.0f, 7.0f});
+    auto& camera = rig.CreateChild("Main Camera");
+    camera.SetTag(engine::Camera::kMainCameraTag);
+    camera.AddComponent<engine::Camera>();
+    camera.GetTransform().SetLocalPosition({0.5f, 1.5f, -2.0f});
+    const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    camera.GetTransform().SetLocalRotation(turn);
+    const auto pose = Context()->MainCameraPose();
+    ASSERT_TRUE(pose);
+    EXPECT_EQ(pose->position, glm::vec3(-2.5f, 1.5f, 5.0f));
+    EXPECT_EQ(pose->rotation, turn);
 }
 
 struct LanguageCase {

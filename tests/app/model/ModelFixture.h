@@ -162,6 +162,7 @@ protected:
 
         model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));
         handler = model->GetComponent<vestiqora::ModelHandler>();
+        handler->SetOutfit(save);
         log.Clear();
     }
     ~ModelFixture() override { vestiqora::StyleDB::UnloadDB(); }

@@ -48,6 +48,7 @@ protected:
         save->Load(vestiqora::SaveData::kSaveFileName);
         auto* model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));
         auto& handler = *model->GetComponent<ModelHandler>();
+        handler.SetOutfit(save);
         host.RunFrame();
         for (int pos = 0; pos < 40; ++pos)
             if (const auto* state = save->GetItemState(pos); state && state->equipItemID != -1)

@@ -65,7 +65,7 @@ TEST(SaveDataCrash, EveryKillLeavesTheOutfitAndAccountOfACompletedSave) {
             // coin that matches it (which saves the account).
             for (int hair = std::max(run.Hair(), 0) + 1; hair < 100000; ++hair) {
                 run.save->SetEquipItem(hair, "hair");
-                run.save->Save(SaveData::kSaveFileName);
+                run.save->Save(SaveData::kSaveFileName, std::nullopt);
                 run.save->SetCoin(60 + hair);
             }
             return 0;

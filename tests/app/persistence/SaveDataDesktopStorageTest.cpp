@@ -70,8 +70,7 @@ TEST_F(SaveDataDesktopStorage, SecondRunReadsBackOutfitAccountAndCoins) {
         save.LoadAccount();
         ASSERT_FALSE(save.Load("SaveData.dat"));
         save.SetEquipItem(12, "hair");
-        camera->SetPosition({0.0f, 1.5f, -2.0f});
-        ASSERT_TRUE(save.Save("SaveData.dat"));
+        ASSERT_TRUE(save.Save("SaveData.dat", vestiqora::CameraPose{{0.0f, 1.5f, -2.0f}}));
         save.SetUserAgree(true);
         save.IncreaseItemStampCount(3);
         save.SetCoin(95);
@@ -92,7 +91,7 @@ TEST_F(SaveDataDesktopStorage, FilesCutShortAreKeptAsideAndCoinsSurvive) {
         auto& save = StartRun();
         save.LoadAccount();
         ASSERT_FALSE(save.Load("SaveData.dat"));
-        ASSERT_TRUE(save.Save("SaveData.dat"));
+        ASSERT_TRUE(save.Save("SaveData.dat", std::nullopt));
         save.SetIsBGMPlay(false);
         save.SetCoin(140);
     }
@@ -110,7 +109,7 @@ TEST_F(SaveDataDesktopStorage, FilesCutShortAreKeptAsideAndCoinsSurvive) {
     EXPECT_EQ(save.Coin(), 140);
     EXPECT_TRUE(save.IsBGMPlay());  // the account file's default again
     EXPECT_EQ(save.GetItemState(ToPos(vestiqora::EquipPosition::Background))->equipItemID, 4);
-    ASSERT_TRUE(save.Save("SaveData.dat"));
+    ASSERT_TRUE(save.Save("SaveData.dat", std::nullopt));
 
     int keptOutfits = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Folder())) {

@@ -92,9 +92,7 @@ TEST_F(SaveDataOutfit, SecondRunReadsBackTheOutfitPalettesAndCameraPose) {
     save->SetBrowPaletteIndex(5);
     const glm::vec3 pose(0.5f, 1.4f, -2.5f);
     const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)));
-    camera->SetPosition(pose);
-    camera->SetRotation(turn);
-    ASSERT_TRUE(save->Save("SaveData.dat"));
+    ASSERT_TRUE(save->Save("SaveData.dat", vestiqora::CameraPose{pose, turn}));
     const SaveContext first = *save->CurrentContext();
     EXPECT_TRUE(Near(first.cameraPosition, pose));
     EXPECT_TRUE(SameRotation(first.cameraRotation, turn));
@@ -117,13 +115,11 @@ TEST_F(SaveDataOutfit, SecondRunReadsBackTheOutfitPalettesAndCameraPose) {
     EXPECT_TRUE(SameRotation(camera->Rotation(), turn));
 }
 
-TEST_F(SaveDataOutfit, SaveWithoutMainCameraKeepsTheLastPose) {
+TEST_F(SaveDataOutfit, SaveWithoutACameraPoseKeepsTheLastPose) {
     ASSERT_FALSE(save->Load("SaveData.dat"));
-    camera->SetPosition({1.0f, 1.0f, 1.0f});
-    ASSERT_TRUE(save->Save("SaveData_0.dat"));
-    camera->GetGameObject().SetActive(false);
+    ASSERT_TRUE(save->Save("SaveData_0.dat", vestiqora::CameraPose{{1.0f, 1.0f, 1.0f}}));
     save->SetEquipItem(3, "hat");
-    ASSERT_TRUE(save->Save("SaveData_1.dat"));
+    ASSERT_TRUE(save->Save("SaveData_1.dat", std::nullopt));
 
     auto stored = SaveContext::Decode(*serializer.Content("SaveData_1.dat"));
     ASSERT_TRUE(stored);
@@ -268,7 +264,7 @@ TEST_F(SaveDataOutfit, NothingIsReadOrWrittenBeforeTheFirstLoad) {
     serializer.Put("SaveData.dat", earlier.Encode());
     const auto stored = *serializer.Content("SaveData.dat");
     engine::LogCapture log;
-    EXPECT_FALSE(save->Save("SaveData.dat"));
+    EXPECT_FALSE(save->Save("SaveData.dat", std::nullopt));
     EXPECT_EQ(save->GetItemState(0), nullptr);
     save->SetEquipItem(1, "hair");
     EXPECT_EQ(save->HairPaletteIndex(), 0);
@@ -307,7 +303,7 @@ TEST_P(SaveDataDamagedOutfit, CurrentOutfitIsKeptAsideAndTheDefaultUsed) {
     EXPECT_EQ(*serializer.Content(aside), original);
 
     // The next save creates a new file beside the kept one.
-    ASSERT_TRUE(save->Save("SaveData.dat"));
+    ASSERT_TRUE(save->Save("SaveData.dat", std::nullopt));
     EXPECT_TRUE(SaveContext::Decode(*serializer.Content("SaveData.dat")));
     EXPECT_EQ(*serializer.Content(aside), original);
 }
@@ -344,20 +340,20 @@ INSTANTIATE_TEST_SUITE_P(ChecksumOrContent, SaveDataDamagedOutfit, ::testing::Bo
 TEST_F(SaveDataOutfit, FailedStoreLogsAndLeavesThePreviousFile) {
     ASSERT_FALSE(save->Load("SaveData.dat"));
     save->SetEquipItem(12, "hair");
-    ASSERT_TRUE(save->Save("SaveData.dat"));
+    ASSERT_TRUE(save->Save("SaveData.dat", std::nullopt));
     const auto previous = *serializer.Content("SaveData.dat");
 
     save->SetEquipItem(33, "hair");
     serializer.disk.failStores = true;
     engine::LogCapture log;
-    EXPECT_FALSE(save->Save("SaveData.dat"));
+    EXPECT_FALSE(save->Save("SaveData.dat", std::nullopt));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "SaveData - store failed, the old file is kept : SaveData.dat"));
     EXPECT_EQ(*serializer.Content("SaveData.dat"), previous);
 
     // The outfit in memory is still the edited one; the next good store writes it.
     serializer.disk.failStores = false;
-    ASSERT_TRUE(save->Save("SaveData.dat"));
+    ASSERT_TRUE(save->Save("SaveData.dat", std::nullopt));
     StartRun();
     ASSERT_TRUE(save->Load("SaveData.dat"));
     EXPECT_TRUE(save->IsEquipedItem(33, "hair"));
