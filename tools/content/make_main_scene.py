@@ -532,6 +532,8 @@ def save_slot_panel():
         return pill_button(name, caption, cell(), "Btn_TabOn" if name == "SaveMode" else "Btn_Tab", icon=icon,
                            string=string, size=36, calls=marked_calls(name, call("HandleUIMessage", name)))
 
+    panel = {"type": "SaveModePanel", "pageText": Rel("Card/Pager/PageText"),
+             "savePanelArray": [Rel(f"Card/Slots/Save{k}") for k in (1, 2, 3)], "emptySprite": "Img_UI_SlotEmpty"}
     return popup("SavePanel", card(
         (1000, 940), ribbon("Save", name="LabelSaveLoad"), close_button("Exit"),
         node("Modes", band("top", 120, offset=140, left=160, right=160), stack(False, spacing=24, expand=(True, True)),
@@ -543,7 +545,7 @@ def save_slot_panel():
         node("Pager", band("top", 110, offset=770, left=200, right=200), children=[
             round_button("Prev", "Icon_ArrowLeft", at((0, 0.5), (104, 104))),
             label("PageText", "1/33", 44, fill(left=120, right=120)),
-            round_button("Next", "Icon_ArrowRight", at((1, 0.5), (104, 104)))])))
+            round_button("Next", "Icon_ArrowRight", at((1, 0.5), (104, 104)))])), panel)
 
 
 def shop_panel():
@@ -728,8 +730,8 @@ main_scene = {"objects": [node("GameContext", None, context, user_info, *sounds,
 # ---------------------------------------------------------------- resolving and checking
 
 REF_FIELDS = {"content", "group", "targetGraphic", "graphic", "TextMessage", "OKButton", "NoButton", "coinText",
-              "target"}
-REF_LIST_FIELDS = {"buttons", "colorPreview"}
+              "target", "pageText"}
+REF_LIST_FIELDS = {"buttons", "colorPreview", "savePanelArray"}
 SPRITE_LIST_FIELDS = {"pressedSpriteNames", "deselectedSpriteNames"}
 
 

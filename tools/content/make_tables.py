@@ -538,6 +538,13 @@ STRINGS = [
     (46, "Storage access is needed to save pictures. Press OK and allow it, please.",
      "사진을 저장하려면 저장공간 접근 권한이 필요해요. 'OK'를 누른 뒤 권한을 허용해 주세요.",
      "写真を保存するにはストレージへのアクセス許可が必要です。「OK」を押して許可してください。"),
+    # Notices of failures the app reports to the user.
+    (60, "The picture could not be saved to the gallery.", "사진을 갤러리에 저장하지 못했어요.",
+     "写真をギャラリーに保存できませんでした。"),
+    (61, "The GIF could not be saved to the gallery.", "GIF를 갤러리에 저장하지 못했어요.",
+     "GIFをギャラリーに保存できませんでした。"),
+    (62, "This outfit could not be loaded. What she is wearing stays as it was.",
+     "이 코디를 불러오지 못했어요. 지금 코디는 그대로예요.", "このコーデを読み込めませんでした。今のコーデはそのままです。"),
     (48, "Sign in to back up your coins and rewards, and to receive the daily share reward.",
      "로그인하면 코인과 보상을 백업하고, 매일 공유 보상도 받을 수 있어요.",
      "ログインすると、コインや報酬をバックアップでき、毎日のシェア報酬も受け取れます。"),

@@ -13,6 +13,7 @@
 #include "app/model/PhysicalBoneCollider.h"
 #include "app/model/PhysicalBoneManager.h"
 #include "app/model/PhysicalBoneWindZone.h"
+#include "app/persistence/SaveModePanel.h"
 #include "app/persistence/UserInfo.h"
 #include "app/styledb/StringSetHelper.h"
 #include "app/styledb/StyleDB.h"
@@ -36,6 +37,7 @@ void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& ser
     registry.Register<NotifyPopupPanel>("NotifyPopupPanel");
     registry.Register<ColorPicker>("ColorPicker");
     registry.Register<UserInfo>("UserInfo");
+    registry.Register<SaveModePanel>("SaveModePanel");
     registry.Register<ModelHandler>("ModelHandler");
     registry.Register<CameraControl>("CameraControl");
     registry.Register<CameraZoom>("CameraZoom");

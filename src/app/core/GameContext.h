@@ -9,6 +9,7 @@
 #pragma once
 
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -54,6 +55,8 @@ public:
     class SystemPopup;
     class ColorPallete;
     class NotifyPopup;
+    class SaveMode;
+    class CameraMode;
 
     using Screen = QuorinBase::SceneBase<GameContext>;
 
@@ -134,6 +137,25 @@ public:
     // becomes "%20".
     static std::string EscapeURL(std::string_view url);
 
+    // Storage permission, the app's settings page and the slot-thumbnail
+    // brackets (GameContextCapture.cpp).
+    bool CheckStoragePermission();
+    void GetStoragePermission();
+    void StorageButtonCallbackFirst(const std::string& button);
+    void StorageButtonCallback(const std::string& button);
+    void AndroidSetting();
+    void OnStartSaveScreenShot();
+    void OnEndSaveScreenShot();
+    // The daily share reward is due: the server's time is at least a whole
+    // day past the last grant. Never before the server time is known.
+    bool IsDailyRewardAvailable() const;
+    using DateTime = std::chrono::local_seconds;
+    // Year 1, 00:00 until the server has answered the time request.
+    static constexpr DateTime kNoServerTime{std::chrono::local_days{std::chrono::year{1} / 1 / 1}};
+    DateTime serverTime = kNoServerTime;
+    // The device's current local date and time.
+    DateTime LocalNow() const;
+
     // UI helpers.
     void ShowPlayUI(bool isShow);
     void ShowPlayUI_WithCameraMode(bool isShow);
@@ -189,6 +211,7 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
 private:
     void RegisterScreens();

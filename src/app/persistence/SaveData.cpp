@@ -4,11 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "app/capture/GifScreenShot.h"
 #include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "platform/network/NetworkReachability.h"
 #include "platform/storage/SaveGameSerializer.h"
 
@@ -187,6 +190,78 @@ void SaveData::KeepAside(std::string_view name, std::string_view problem) {
         engine::Logger::LogError("SaveData - damaged file kept aside as " + *aside + " : " + what);
     else
         engine::Logger::LogError("SaveData - damaged file could not be kept aside : " + what);
+}
+
+// ---- save slots ------------------------------------------------------------
+
+std::string SaveData::MakeSaveDataName(int32_t slotNumber) {
+    return "SaveData_" + std::to_string(slotNumber) + ".dat";
+}
+
+std::string SaveData::MakeSaveImageName(int32_t slotNumber) {
+    return "SaveData_" + std::to_string(slotNumber) + ".png";
+}
+
+void SaveData::SaveSlot(int32_t slotNumber, std::function<void()> saveCallback,
+                        std::function<void()> startScreenShot, std::function<void()> endScreenShot) {
+    const int32_t limit = UnlockedSaveSlot() * 3;
+    if (slotNumber < 0 || slotNumber >= limit) {
+        engine::Logger::LogError("Try to save wrong slog number : " + std::to_string(slotNumber));
+        return;
+    }
+    // The old outfit's picture goes first: a slot never shows another
+    // outfit's thumbnail, even when the new one never arrives.
+    serializer.Delete(MakeSaveImageName(slotNumber));
+    if (!Save(MakeSaveDataName(slotNumber))) return;
+    auto* capture = GetGameObject().GetComponent<GifScreenShot>();
+    engine::Handle<SaveData> self(this);
+    auto store = [self, slotNumber, saveCallback = std::move(saveCallback)](engine::RgbImage image) {
+        auto* data = self.Get();
+        if (!data) return;
+        if (!image.Empty()) {
+            platform::ImageData rgba{image.width, image.height, {}};
+            rgba.rgba.reserve(image.rgb.size() / 3 * 4);
+            for (std::size_t i = 0; i < image.rgb.size(); i += 3)
+                rgba.rgba.insert(rgba.rgba.end(), {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2], 255});
+            if (!data->serializer.StoreImage(MakeSaveImageName(slotNumber), rgba))
+                engine::Logger::LogError("SaveData - the thumbnail could not be stored : " +
+                                         MakeSaveImageName(slotNumber));
+        }
+        if (saveCallback) saveCallback();
+    };
+    if (!capture || !capture->SaveScreenShot(store, std::move(startScreenShot), std::move(endScreenShot)))
+        store({});
+    SaveAccount();
+}
+
+bool SaveData::LoadSlot(int32_t slotNumber, const std::function<void()>& loadCallback) {
+    const int32_t limit = UnlockedSaveSlot() * 3;
+    if (slotNumber < 0 || slotNumber >= limit || !Load(MakeSaveDataName(slotNumber))) {
+        engine::Logger::LogError("Try to load wrong slot number : " + std::to_string(slotNumber));
+        return false;
+    }
+    if (loadCallback) loadCallback();
+    return true;
+}
+
+bool SaveData::IsSlotSaved(int32_t index) { return serializer.Exists(MakeSaveDataName(index)); }
+
+void SaveData::RemoveSave(int32_t index) {
+    if (!IsSlotSaved(index)) return;
+    serializer.Delete(MakeSaveDataName(index));
+    serializer.Delete(MakeSaveImageName(index));
+}
+
+std::shared_ptr<engine::Texture> SaveData::SavedScreenShot(int32_t index) {
+    auto loaded = serializer.LoadImage(MakeSaveImageName(index));
+    if (loaded.status == platform::LoadStatus::Damaged)
+        engine::Logger::LogError("SaveData - damaged thumbnail " + MakeSaveImageName(index) + " : " +
+                                 loaded.problem);
+    if (loaded.status != platform::LoadStatus::Ok) return nullptr;
+    auto texture = std::make_shared<engine::Texture>(MakeSaveImageName(index), loaded.image.width,
+                                                     loaded.image.height, std::move(loaded.image.rgba));
+    texture->repeat = false;
+    return texture;
 }
 
 // ---- account files ---------------------------------------------------------

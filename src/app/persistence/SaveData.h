@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@
 #include "app/persistence/ItemState.h"
 #include "app/persistence/SaveContext.h"
 #include "engine/scene/Component.h"
+
+namespace engine {
+class Texture;
+}  // namespace engine
 
 namespace platform {
 class NetworkReachability;
@@ -38,6 +43,7 @@ public:
     static constexpr std::string_view kSaveFileName = "SaveData.dat";
     static constexpr std::string_view kAccountFileName = "vestiqora.acc";
     static constexpr int32_t MaxSaveSlotPage = 33;
+    static constexpr int32_t MaxSlotCount = MaxSaveSlotPage * 3;
 
     SaveData(platform::SaveGameSerializer& serializer, platform::PreferenceStore& preferences,
              platform::NetworkReachability& reachability);
@@ -77,6 +83,22 @@ public:
     // as absent; an absent "SaveData.dat" gives the default outfit (not
     // written); any other absent name changes nothing.
     bool Load(std::string_view filePath);
+
+    // Save slots 0 to 98: "SaveData_" + n + ".dat" with its ".png" thumbnail.
+    // A slot counts as saved when its ".dat" exists. SaveSlot removes the
+    // old thumbnail, stores the outfit, then captures the new thumbnail
+    // between the two brackets and calls saveCallback once it is stored.
+    void SaveSlot(int32_t slotNumber, std::function<void()> saveCallback,
+                  std::function<void()> startScreenShot, std::function<void()> endScreenShot);
+    // loadCallback runs only when the slot's outfit was read and became
+    // current; otherwise the current outfit is kept and false comes back.
+    bool LoadSlot(int32_t slotNumber, const std::function<void()>& loadCallback);
+    bool IsSlotSaved(int32_t index);
+    void RemoveSave(int32_t index);
+    // The slot's thumbnail; nullptr when none is stored or it cannot be read.
+    std::shared_ptr<engine::Texture> SavedScreenShot(int32_t index);
+    static std::string MakeSaveDataName(int32_t slotNumber);
+    static std::string MakeSaveImageName(int32_t slotNumber);
 
     // Account files.
     void LoadAccount();

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "app/screens/CameraMode.h"
 #include "app/screens/ColorPallete.h"
 #include "app/screens/Loading.h"
 #include "app/screens/NotifyPopup.h"
 #include "app/screens/Play.h"
+#include "app/screens/SaveMode.h"
 #include "app/screens/SystemPopup.h"
 #include "app/screens/Title.h"
 
@@ -27,8 +29,8 @@ constexpr std::array kScreens{
     ScreenEntry{UIState::DailyRewardPopup, nullptr},
     ScreenEntry{UIState::SystemPopup, &Make<GameContext::SystemPopup>},
     ScreenEntry{UIState::ShopPopup, nullptr},
-    ScreenEntry{UIState::CameraMode, nullptr},
-    ScreenEntry{UIState::SaveMode, nullptr},
+    ScreenEntry{UIState::CameraMode, &Make<GameContext::CameraMode>},
+    ScreenEntry{UIState::SaveMode, &Make<GameContext::SaveMode>},
     ScreenEntry{UIState::ColorPallete, &Make<GameContext::ColorPallete>},
     ScreenEntry{UIState::NotifyPopup, &Make<GameContext::NotifyPopup>},
 };

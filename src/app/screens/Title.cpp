@@ -21,6 +21,7 @@ void GameContext::Title::Enter() {
     context->BgmSetting(context->save->IsBGMPlay());
     context->SetLoginState();
     ShowVersion();
+    if (!context->CheckStoragePermission()) context->GetStoragePermission();
     isExit = false;
     ShowObject(context->saveLoadSceneButton.Get(), context->save->IsHaveUserID());
 }

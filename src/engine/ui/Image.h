@@ -13,6 +13,7 @@ namespace engine {
 
 class LayoutReader;
 class SpriteAtlas;
+class Texture;
 struct Sprite;
 
 class Image : public Cloneable<Image> {
@@ -23,6 +24,10 @@ public:
     const Sprite* GetSprite() const;
     const std::string& SpriteName() const { return spriteName; }
     const std::shared_ptr<SpriteAtlas>& Atlas() const { return atlas; }
+    // A picture made at run time (a thumbnail), shown whole in place of any
+    // sprite; nullptr goes back to the sprite.
+    void SetTexture(std::shared_ptr<Texture> value) { texture = std::move(value); }
+    const std::shared_ptr<Texture>& GetTexture() const { return texture; }
     const glm::vec4& Color() const { return color; }
     void SetColor(const glm::vec4& value) { color = value; }
 
@@ -42,6 +47,7 @@ public:
 private:
     std::shared_ptr<SpriteAtlas> atlas;
     std::string spriteName;
+    std::shared_ptr<Texture> texture;
     glm::vec4 color{1.0f};
     // Screens may set the same sprite every frame.
     std::set<std::string, std::less<>> reportedMissing;

@@ -78,6 +78,14 @@ void UiDrawList::AddTree(const GameObject& object, const UiRect& parentRect, UiR
 // Without a sprite name an image is a solid rect of its colour; a sprite
 // its atlas lacks draws nothing.
 void UiDrawList::AddImage(const Image& image, const UiRect& rect, const UiRect& clip, float scale) {
+    if (const auto& picture = image.GetTexture(); picture && picture->Width() > 0 && picture->Height() > 0) {
+        const Sprite whole{"", 0, 0, picture->Width(), picture->Height()};
+        UiQuad quad = SpriteQuad(whole, *picture);
+        quad.color = image.Color();
+        quad.rect = image.preserveAspect ? FitAspect(rect, whole) : rect;
+        Add(quad, picture, nullptr, clip);
+        return;
+    }
     if (image.SpriteName().empty()) {
         Add({rect, glm::vec2(0.0f), glm::vec2(1.0f), image.Color()}, nullptr, nullptr, clip);
         return;
