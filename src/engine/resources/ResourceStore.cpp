@@ -1,9 +1,7 @@
 #include "engine/resources/ResourceStore.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/scene/GameObject.h"
+#include "platform/files/ReadTextFile.h"
 
 namespace engine {
 
@@ -24,11 +22,10 @@ std::shared_ptr<const std::string> ResourceStore::LoadText(std::string_view name
     if (auto it = texts.find(name); it != texts.end()) return it->second;
     auto file = Locate(name, {".json", ".txt", ""});
     if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream content;
-    content << in.rdbuf();
-    auto text = std::make_shared<const std::string>(content.str());
+    std::string error;
+    auto content = platform::ReadTextFile(*file, error);
+    if (!content) return nullptr;
+    auto text = std::make_shared<const std::string>(std::move(*content));
     texts.emplace(std::string(name), text);
     return text;
 }
