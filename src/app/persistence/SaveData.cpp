@@ -202,8 +202,9 @@ std::string SaveData::MakeSaveImageName(int32_t slotNumber) {
     return "SaveData_" + std::to_string(slotNumber) + ".png";
 }
 
-void SaveData::SaveSlot(int32_t slotNumber, std::function<void()> saveCallback,
-                        std::function<void()> startScreenShot, std::function<void()> endScreenShot) {
+void SaveData::SaveSlot(int32_t slotNumber, const std::optional<CameraPose>& cameraPose,
+                        std::function<void()> saveCallback, std::function<void()> startScreenShot,
+                        std::function<void()> endScreenShot) {
     const int32_t limit = UnlockedSaveSlot() * 3;
     if (slotNumber < 0 || slotNumber >= limit) {
         engine::Logger::LogError("Try to save wrong slog number : " + std::to_string(slotNumber));
@@ -212,7 +213,7 @@ void SaveData::SaveSlot(int32_t slotNumber, std::function<void()> saveCallback,
     // The old outfit's picture goes first: a slot never shows another
     // outfit's thumbnail, even when the new one never arrives.
     serializer.Delete(MakeSaveImageName(slotNumber));
-    if (!Save(MakeSaveDataName(slotNumber))) return;
+    if (!Save(MakeSaveDataName(slotNumber), cameraPose)) return;
     auto* capture = GetGameObject().GetComponent<GifScreenShot>();
     engine::Handle<SaveData> self(this);
     auto store = [self, slotNumber, saveCallback = std::move(saveCallback)](engine::RgbImage image) {

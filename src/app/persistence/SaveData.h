@@ -88,8 +88,10 @@ public:
     // A slot counts as saved when its ".dat" exists. SaveSlot removes the
     // old thumbnail, stores the outfit, then captures the new thumbnail
     // between the two brackets and calls saveCallback once it is stored.
-    void SaveSlot(int32_t slotNumber, std::function<void()> saveCallback,
-                  std::function<void()> startScreenShot, std::function<void()> endScreenShot);
+    // The outfit keeps cameraPose, as Save does.
+    void SaveSlot(int32_t slotNumber, const std::optional<CameraPose>& cameraPose,
+                  std::function<void()> saveCallback, std::function<void()> startScreenShot,
+                  std::function<void()> endScreenShot);
     // loadCallback runs only when the slot's outfit was read and became
     // current; otherwise the current outfit is kept and false comes back.
     bool LoadSlot(int32_t slotNumber, const std::function<void()>& loadCallback);

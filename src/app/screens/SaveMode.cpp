@@ -65,8 +65,8 @@ void GameContext::SaveMode::SaveLoadAction(int32_t position) {
             save.IsSlotSaved(slot) ? kOverwriteQuestion : kSaveQuestion,
             [this, slot] {
                 context->save->SaveSlot(
-                    slot, [this] { Redraw(); }, [this] { context->OnStartSaveScreenShot(); },
-                    [this] { context->OnEndSaveScreenShot(); });
+                    slot, context->MainCameraPose(), [this] { Redraw(); },
+                    [this] { context->OnStartSaveScreenShot(); }, [this] { context->OnEndSaveScreenShot(); });
             },
             [this] { context->CloseMessagePopup(); });
         return;
