@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "app/persistence/SaveData.h"
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "platform/network/NetworkReachability.h"
 #include "platform/storage/FileSaveGameSerializer.h"

@@ -12,9 +12,9 @@
 #include "app/model/PhysicalBoneCollider.h"
 #include "app/model/PhysicalBoneManager.h"
 #include "app/model/PhysicalBoneWindZone.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/styledb/StyleDB.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 
 namespace {
 

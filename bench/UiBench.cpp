@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"

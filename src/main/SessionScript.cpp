@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/core/GameContext.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"

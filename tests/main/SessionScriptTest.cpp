@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "app/styledb/StyleDB.h"
+#include "engine/host/Host.h"
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/input/PinchGestureRecognizer.h"
-#include "engine/runtime/Host.h"
 #include "main/Runner.h"
 #include "main/ScriptArguments.h"
 #include "main/SessionScript.h"

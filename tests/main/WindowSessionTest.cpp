@@ -6,7 +6,7 @@
 
 #include "app/core/GameContext.h"
 #include "app/styledb/StyleDB.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "main/Runner.h"

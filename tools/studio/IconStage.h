@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/host/Host.h"
 #include "engine/render/RgbImage.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/Handle.h"
 #include "studio/IconCatalogue.h"
 #include "studio/IconFraming.h"

@@ -2,10 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/host/Host.h"
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/input/PinchGestureRecognizer.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/host/Host.h"
 #include "engine/input/PinchGestureRecognizer.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"

@@ -1,6 +1,6 @@
 #include "app/core/ButtonGroupImage.h"
 
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/ui/Image.h"

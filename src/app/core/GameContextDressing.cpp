@@ -13,7 +13,7 @@
 #include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/resources/ResourceStore.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/UiArgument.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiArgument.h"
 
 namespace vestiqora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 

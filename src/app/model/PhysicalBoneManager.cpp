@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/model/PhysicalBoneWindZone.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonGlm.h"

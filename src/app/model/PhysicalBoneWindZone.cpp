@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/scene/Transform.h"
@@ -23,7 +23,7 @@ void Unlist(PhysicalBoneWindZone* zone) { std::erase(ListedZones(), zone); }
 
 PhysicalBoneWindZone::~PhysicalBoneWindZone() { Unlist(this); }
 
-std::vector<PhysicalBoneWindZone*> PhysicalBoneWindZone::ActiveZones(const engine::Host& host) {
+std::vector<PhysicalBoneWindZone*> PhysicalBoneWindZone::ActiveZones(const engine::SceneHost& host) {
     std::vector<PhysicalBoneWindZone*> out;
     for (auto* zone : ListedZones())
         if (&zone->GetHost() == &host) out.push_back(zone);

@@ -46,7 +46,7 @@ public:
     glm::vec3 getWindForce(const engine::GameObject& target) const;
 
     // Zones of that host that are active and enabled.
-    static std::vector<PhysicalBoneWindZone*> ActiveZones(const engine::Host& host);
+    static std::vector<PhysicalBoneWindZone*> ActiveZones(const engine::SceneHost& host);
 
     void SetRandomSource(PhysicalBoneRandom::Source source) { random = std::move(source); }
 

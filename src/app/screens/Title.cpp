@@ -3,7 +3,7 @@
 #include "app/core/UiObjects.h"
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "platform/alert/NativeAlert.h"
 #include "platform/links/LinkOpener.h"

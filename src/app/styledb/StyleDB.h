@@ -23,7 +23,7 @@
 #include "app/styledb/PaletteDB.h"
 #include "app/styledb/ShopItemDB.h"
 #include "app/styledb/StringSetDB.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/Component.h"
 
 namespace vestiqora {

@@ -5,8 +5,8 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/LayoutReader.h"
 
 namespace engine {

@@ -1,15 +1,15 @@
 #include "engine/render/Camera.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
 
-Camera* Camera::Main(Host& host) {
+Camera* Camera::Main(SceneHost& host) {
     for (auto* camera : host.FindComponents<Camera>())
         if (camera->IsActiveAndEnabled() && camera->GetGameObject().Tag() == kMainCameraTag) return camera;
     return nullptr;

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Host;
+class SceneHost;
 class LayoutReader;
 class RenderTexture;
 
@@ -21,7 +21,7 @@ public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     // nullptr when the loaded scenes have no main camera.
-    static Camera* Main(Host& host);
+    static Camera* Main(SceneHost& host);
 
     float fieldOfView = 30.0f;  // vertical, degrees
     float nearClipPlane = 0.1f;

@@ -1,14 +1,14 @@
 #include "engine/render/Light.h"
 
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
 
-Light* Light::Key(Host& host) {
+Light* Light::Key(SceneHost& host) {
     for (auto* light : host.FindComponents<Light>())
         if (light->IsActiveAndEnabled()) return light;
     return nullptr;

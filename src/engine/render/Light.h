@@ -9,13 +9,13 @@
 
 namespace engine {
 
-class Host;
+class SceneHost;
 class LayoutReader;
 
 class Light : public Cloneable<Light> {
 public:
     // nullptr when the loaded scenes have no active, enabled light.
-    static Light* Key(Host& host);
+    static Light* Key(SceneHost& host);
 
     glm::vec3 color{1.0f};
     float intensity = 1.0f;

@@ -10,9 +10,9 @@
 #include "engine/render/gl/SceneDrawer.h"
 #include "engine/render/gl/UiDrawer.h"
 #include "engine/render/sdl/SdlGlContext.h"
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiLayout.h"
 
@@ -20,13 +20,13 @@ namespace engine {
 namespace {
 
 // Main thread only, like everything that touches the scenes.
-std::map<const Host*, Renderer*>& Registry() {
-    static std::map<const Host*, Renderer*> renderers;
+std::map<const SceneHost*, Renderer*>& Registry() {
+    static std::map<const SceneHost*, Renderer*> renderers;
     return renderers;
 }
 
 // Without a key light the scene shows its colours unlit.
-gl::ToonShader::Frame FrameFor(Host& host, const Camera& camera, const glm::mat4& projection,
+gl::ToonShader::Frame FrameFor(SceneHost& host, const Camera& camera, const glm::mat4& projection,
                                const glm::mat4& view) {
     gl::ToonShader::Frame frame;
     frame.viewProjection = projection * view;
@@ -55,13 +55,13 @@ Renderer::CameraTarget::~CameraTarget() = default;
 Renderer::CameraTarget::CameraTarget(CameraTarget&&) noexcept = default;
 Renderer::CameraTarget& Renderer::CameraTarget::operator=(CameraTarget&&) noexcept = default;
 
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(Host& host) {
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(SceneHost& host) {
     auto context = gl::EglContext::Create();
     if (!context) return nullptr;
     return std::make_unique<Renderer>(host, std::move(context));
 }
 
-std::unique_ptr<Renderer> Renderer::CreateForWindow(Host& host, const WindowSettings& settings) {
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SceneHost& host, const WindowSettings& settings) {
     auto context = sdl::SdlGlContext::Create(settings);
     if (!context) return nullptr;
     auto renderer = std::make_unique<Renderer>(host, std::move(context));
@@ -69,7 +69,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Host& host, const WindowSett
     return renderer;
 }
 
-Renderer::Renderer(Host& owner, std::unique_ptr<GraphicsContext> graphics)
+Renderer::Renderer(SceneHost& owner, std::unique_ptr<GraphicsContext> graphics)
     : host(owner), context(std::move(graphics)) {
     context->MakeCurrent();
     drawer = std::make_unique<gl::SceneDrawer>();
@@ -87,7 +87,7 @@ Renderer::~Renderer() {
     uiDrawer.reset();
 }
 
-Renderer* Renderer::Of(const Host& host) {
+Renderer* Renderer::Of(const SceneHost& host) {
     auto it = Registry().find(&host);
     return it == Registry().end() ? nullptr : it->second;
 }

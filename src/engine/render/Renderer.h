@@ -22,7 +22,7 @@ namespace engine {
 class Camera;
 class Component;
 class GraphicsContext;
-class Host;
+class SceneHost;
 
 namespace gl {
 class GlTarget;
@@ -48,24 +48,24 @@ public:
 
     // Off-screen rendering through EGL; nullptr after logging when no
     // OpenGL context can be made.
-    static std::unique_ptr<Renderer> CreateOffscreen(Host& host);
+    static std::unique_ptr<Renderer> CreateOffscreen(SceneHost& host);
     // Rendering into a new SDL2 window: every frame ends with the main
     // camera's picture shown there, and the screen size follows the
     // window's drawable size. nullptr after logging when no window or
     // context can be made (no display).
-    static std::unique_ptr<Renderer> CreateForWindow(Host& host, const WindowSettings& settings);
+    static std::unique_ptr<Renderer> CreateForWindow(SceneHost& host, const WindowSettings& settings);
 
     // What the window reported since the last call; nothing off-screen.
     std::vector<WindowEvent> PollEvents() { return context->PollEvents(); }
 
     // Draws for host until destroyed (the host must outlive it).
-    Renderer(Host& host, std::unique_ptr<GraphicsContext> context);
+    Renderer(SceneHost& host, std::unique_ptr<GraphicsContext> context);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     // The renderer drawing for host, or nullptr.
-    static Renderer* Of(const Host& host);
+    static Renderer* Of(const SceneHost& host);
 
     // The size of cameras drawing to the screen (no target texture), and
     // the host's screen size for the UI.
@@ -112,7 +112,7 @@ private:
     void FollowWindowSize();
     void ShowInWindow();
 
-    Host& host;
+    SceneHost& host;
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<gl::SceneDrawer> drawer;
     std::unique_ptr<gl::UiDrawer> uiDrawer;

@@ -17,10 +17,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/GltfAnimationReader.h"
 #include "engine/resources/GltfMaterialReader.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutBuilder.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -75,7 +75,7 @@ nlohmann::json ComponentsOf(const std::string& extrasJson) {
 
 }  // namespace
 
-std::shared_ptr<GameObject> GltfLoader::Load(Host& host, const std::filesystem::path& file,
+std::shared_ptr<GameObject> GltfLoader::Load(SceneHost& host, const std::filesystem::path& file,
                                              std::string_view name) {
     const std::string context = "Model " + std::string(name) + ": " + file.string();
     tinygltf::TinyGLTF reader;
@@ -104,7 +104,7 @@ std::shared_ptr<GameObject> GltfLoader::Load(Host& host, const std::filesystem::
     }
 }
 
-GltfLoader::GltfLoader(Host& owner, const tinygltf::Model& gltf, std::string path, std::string where)
+GltfLoader::GltfLoader(SceneHost& owner, const tinygltf::Model& gltf, std::string path, std::string where)
     : host(owner),
       model(gltf),
       file(std::move(path)),

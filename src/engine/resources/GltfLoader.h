@@ -23,7 +23,7 @@ class Model;
 namespace engine {
 
 class GameObject;
-class Host;
+class SceneHost;
 class LayoutBuilder;
 class Material;
 
@@ -32,11 +32,11 @@ public:
     static constexpr std::array<std::string_view, 2> kExtensions{".glb", ".gltf"};
 
     // nullptr after logging the file and the reason when it does not load.
-    static std::shared_ptr<GameObject> Load(Host& host, const std::filesystem::path& file,
+    static std::shared_ptr<GameObject> Load(SceneHost& host, const std::filesystem::path& file,
                                             std::string_view name);
 
 private:
-    GltfLoader(Host& host, const tinygltf::Model& model, std::string file, std::string context);
+    GltfLoader(SceneHost& host, const tinygltf::Model& model, std::string file, std::string context);
 
     std::shared_ptr<GameObject> Build(std::string_view name);
     std::vector<int> RootNodes() const;
@@ -46,7 +46,7 @@ private:
     void AddAnimator(GameObject& root);
     void AddExtrasComponents(int index, LayoutBuilder& builder);
 
-    Host& host;
+    SceneHost& host;
     const tinygltf::Model& model;
     std::string file;
     std::string context;               // "Model NAME: FILE", the start of every message

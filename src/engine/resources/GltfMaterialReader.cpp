@@ -8,8 +8,8 @@
 #include "codec/Json.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Component.h"
 
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner->GetTransform(); }
 
-Host& Component::GetHost() const { return owner->GetHost(); }
+SceneHost& Component::GetHost() const { return owner->GetHost(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

@@ -8,12 +8,12 @@
 
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/Object.h"
-#include "engine/ui/UiArgument.h"
+#include "engine/scene/UiArgument.h"
 
 namespace engine {
 
 class GameObject;
-class Host;
+class SceneHost;
 class Routine;
 class Transform;
 
@@ -26,7 +26,7 @@ public:
 
     GameObject& GetGameObject() const { return *owner; }
     Transform& GetTransform() const;
-    Host& GetHost() const;
+    SceneHost& GetHost() const;
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -64,7 +64,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Host;
+    friend class SceneHost;
 
     GameObject* owner = nullptr;
     bool enabled = true;

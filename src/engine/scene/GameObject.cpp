@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/runtime/Host.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
-GameObject::GameObject(Host& owner, std::string objectName) : host(&owner), name(std::move(objectName)) {}
+GameObject::GameObject(SceneHost& owner, std::string objectName)
+    : host(&owner), name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
     // Children first, then components, so handles to a child never outlive

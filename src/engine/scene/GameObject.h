@@ -14,12 +14,12 @@
 
 namespace engine {
 
-class Host;
+class SceneHost;
 class Scene;
 
 class GameObject final : public Object {
 public:
-    GameObject(Host& host, std::string name);
+    GameObject(SceneHost& host, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -33,7 +33,7 @@ public:
 
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }
-    Host& GetHost() const { return *host; }
+    SceneHost& GetHost() const { return *host; }
     Scene* GetScene() const { return scene; }
 
     bool ActiveSelf() const { return activeSelf; }
@@ -91,7 +91,7 @@ public:
     }
 
 private:
-    friend class Host;
+    friend class SceneHost;
     friend class Scene;
 
     template <class T>
@@ -106,7 +106,7 @@ private:
     void Attach(std::unique_ptr<GameObject> self, GameObject* newParent, Scene* newScene);
     void SetSceneRecursive(Scene* newScene);
 
-    Host* host;
+    SceneHost* host;
     std::string name;
     std::string tag;
     bool activeSelf = true;

@@ -3,18 +3,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "codec/Json.h"
-#include "engine/resources/ResourceStore.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonGlm.h"
 #include "engine/scene/LayoutReader.h"
+#include "engine/scene/SceneHost.h"
 #include "platform/files/ReadTextFile.h"
 
 namespace engine {
 
-LayoutBuilder::LayoutBuilder(Host& owner, std::string sourceName)
+LayoutBuilder::LayoutBuilder(SceneHost& owner, std::string sourceName)
     : host(owner), source(std::move(sourceName)) {}
 
 ResourceStore& LayoutBuilder::Resources() { return host.Resources(); }
@@ -52,7 +52,7 @@ std::optional<nlohmann::json> LayoutBuilder::Parse(std::string_view text, std::s
     return std::nullopt;
 }
 
-std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(Host& host, const std::string& file) {
+std::shared_ptr<GameObject> LayoutBuilder::LoadTemplate(SceneHost& host, const std::string& file) {
     std::string error;
     const auto text = platform::ReadTextFile(file, error);
     if (!text) {

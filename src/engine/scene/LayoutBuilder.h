@@ -18,13 +18,13 @@
 namespace engine {
 
 class GameObject;
-class Host;
+class SceneHost;
 class ResourceStore;
 
 class LayoutBuilder {
 public:
     // source names the file in error messages.
-    LayoutBuilder(Host& host, std::string source);
+    LayoutBuilder(SceneHost& host, std::string source);
 
     // Builds one node and its subtree as a child of parent.
     GameObject& BuildChild(const nlohmann::json& node, GameObject& parent);
@@ -39,7 +39,7 @@ public:
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view source,
                                                std::string* error = nullptr);
     // Builds a template (one node) from a file; nullptr after logging on failure.
-    static std::shared_ptr<GameObject> LoadTemplate(Host& host, const std::string& file);
+    static std::shared_ptr<GameObject> LoadTemplate(SceneHost& host, const std::string& file);
 
     ResourceStore& Resources();
     void Error(std::string_view where, std::string_view message);
@@ -62,7 +62,7 @@ private:
     // The node's "template", or nullptr (after logging when it is missing).
     std::shared_ptr<const GameObject> TemplateOf(const nlohmann::json& node, std::string_view where);
 
-    Host& host;
+    SceneHost& host;
     std::string source;
     std::vector<Pending> pending;
     bool failed = false;

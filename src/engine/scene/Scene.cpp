@@ -1,11 +1,11 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
-Scene::Scene(Host& owner, std::string sceneName) : host(&owner), name(std::move(sceneName)) {}
+Scene::Scene(SceneHost& owner, std::string sceneName) : host(&owner), name(std::move(sceneName)) {}
 
 Scene::~Scene() { roots.clear(); }
 

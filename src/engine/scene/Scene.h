@@ -8,11 +8,11 @@
 namespace engine {
 
 class GameObject;
-class Host;
+class SceneHost;
 
 class Scene {
 public:
-    Scene(Host& host, std::string name);
+    Scene(SceneHost& host, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -25,10 +25,10 @@ public:
 
 private:
     friend class GameObject;
-    friend class Host;
+    friend class SceneHost;
     friend class SceneManager;
 
-    Host* host;
+    SceneHost* host;
     std::string name;
     bool loaded = false;
     std::vector<std::unique_ptr<GameObject>> roots;

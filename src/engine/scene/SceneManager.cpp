@@ -1,16 +1,16 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/resources/ResourceStore.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutBuilder.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 #include "platform/files/ReadTextFile.h"
 
 namespace engine {
 
-SceneManager::SceneManager(Host& owner)
+SceneManager::SceneManager(SceneHost& owner)
     : host(owner), persistent(std::make_unique<Scene>(owner, "DontDestroyOnLoad")) {
     persistent->loaded = true;
     scenes.push_back(std::make_unique<Scene>(owner, "Untitled"));

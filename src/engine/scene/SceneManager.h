@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Host;
+class SceneHost;
 class Scene;
 
 enum class LoadSceneMode { Single, Additive };
@@ -41,7 +41,7 @@ class SceneManager {
 public:
     static constexpr std::string_view kFolder = "Scenes/";
 
-    explicit SceneManager(Host& host);
+    explicit SceneManager(SceneHost& host);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -82,7 +82,7 @@ private:
     bool Activate(std::string_view name, const nlohmann::json& layout, LoadSceneMode mode);
     void UnloadAll();
 
-    Host& host;
+    SceneHost& host;
     std::unique_ptr<Scene> persistent;
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;

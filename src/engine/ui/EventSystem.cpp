@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/input/Input.h"
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -42,7 +42,7 @@ ScrollRect* ScrollAbove(const GameObject& object) {
 
 }  // namespace
 
-EventSystem::EventSystem(Host& owner) : host(owner) {}
+EventSystem::EventSystem(SceneHost& owner) : host(owner) {}
 
 void EventSystem::Process() {
     auto& input = host.GetInput();

@@ -15,7 +15,7 @@ namespace engine {
 
 class Component;
 class GameObject;
-class Host;
+class SceneHost;
 class ScrollRect;
 struct Touch;
 struct UiRect;
@@ -25,7 +25,7 @@ public:
     // Reference pixels a touch may move and still click.
     static constexpr float kClickSlop = 20.0f;
 
-    explicit EventSystem(Host& host);
+    explicit EventSystem(SceneHost& host);
 
     // One frame's touches, as the input state has them now.
     void Process();
@@ -57,7 +57,7 @@ private:
     static bool Inside(const GameObject& object, glm::vec2 point);
     static void Collect(GameObject& object, glm::vec2 point, GameObject*& top);
 
-    Host& host;
+    SceneHost& host;
     std::vector<Press> presses;
 };
 

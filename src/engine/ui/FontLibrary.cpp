@@ -5,8 +5,8 @@
 #include <algorithm>
 #include FT_FREETYPE_H
 
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/GlyphAtlas.h"

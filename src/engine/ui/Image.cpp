@@ -1,7 +1,7 @@
 #include "engine/ui/Image.h"
 
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/ui/RectTransform.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

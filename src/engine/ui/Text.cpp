@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/LayoutReader.h"
 #include "engine/ui/Font.h"
 

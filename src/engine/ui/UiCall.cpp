@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "codec/Json.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutReader.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Handle.h"
-#include "engine/ui/UiArgument.h"
+#include "engine/scene/UiArgument.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/Texture.h"
-#include "engine/resources/ResourceStore.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -41,7 +41,7 @@ UiRect FitAspect(const UiRect& rect, const Sprite& sprite) {
 
 }  // namespace
 
-void UiDrawList::Build(Host& host, FontLibrary& library) {
+void UiDrawList::Build(SceneHost& host, FontLibrary& library) {
     resources = &host.Resources();
     fonts = &library;
     quads.clear();

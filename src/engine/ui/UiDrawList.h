@@ -17,7 +17,7 @@ namespace engine {
 class FontLibrary;
 class GameObject;
 class GlyphPage;
-class Host;
+class SceneHost;
 class Image;
 class ResourceStore;
 class Text;
@@ -47,7 +47,7 @@ class UiDrawList {
 public:
     // Replaces the list with the host's UI as last laid out; glyphs that
     // the texts need are rasterised into the library's atlases.
-    void Build(Host& host, FontLibrary& fonts);
+    void Build(SceneHost& host, FontLibrary& fonts);
 
     const std::vector<UiQuad>& Quads() const { return quads; }
     const std::vector<UiBatch>& Batches() const { return batches; }

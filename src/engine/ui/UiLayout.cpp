@@ -1,7 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-void UiLayout::Run(const Host& host, glm::vec2 screenSize) {
+void UiLayout::Run(const SceneHost& host, glm::vec2 screenSize) {
     for (auto* canvas : host.FindComponents<Canvas>()) Run(*canvas, screenSize);
 }
 

@@ -10,14 +10,14 @@ namespace engine {
 
 class Canvas;
 class GameObject;
-class Host;
+class SceneHost;
 struct UiRect;
 
 class UiLayout {
 public:
     // Every active canvas of the loaded scenes; inactive objects under it
     // get their rects too, so a panel shown later in the frame has one.
-    static void Run(const Host& host, glm::vec2 screenSize);
+    static void Run(const SceneHost& host, glm::vec2 screenSize);
     static void Run(Canvas& canvas, glm::vec2 screenSize);
 
 private:

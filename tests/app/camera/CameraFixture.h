@@ -10,12 +10,12 @@
 #include <map>
 
 #include "app/camera/CameraControl.h"
+#include "engine/host/Host.h"
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/input/PinchGestureRecognizer.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "support/TempDir.h"
 

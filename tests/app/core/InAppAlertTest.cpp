@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/InAppAlert.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

@@ -14,7 +14,7 @@
 #include "app/styledb/CategoryDB.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/render/Texture.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/ui/SpriteAtlas.h"
 
 namespace {

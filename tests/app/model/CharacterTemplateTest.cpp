@@ -7,11 +7,11 @@
 #include "app/model/ModelHandler.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/anim/Animator.h"
+#include "engine/host/Host.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "support/FakeServices.h"
 

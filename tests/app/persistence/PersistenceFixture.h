@@ -13,10 +13,10 @@
 #include "app/persistence/PersistenceFakes.h"
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "support/TempDir.h"
 

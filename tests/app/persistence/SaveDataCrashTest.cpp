@@ -7,10 +7,10 @@
 
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "platform/ForkedChild.h"
 #include "platform/network/DesktopNetworkReachability.h"

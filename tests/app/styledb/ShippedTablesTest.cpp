@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/styledb/StyleDB.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 
 namespace {
 

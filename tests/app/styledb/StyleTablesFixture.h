@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "app/styledb/StyleDB.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 
 namespace vestiqora::test {
 

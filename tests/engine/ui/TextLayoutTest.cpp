@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/FontLibrary.h"

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

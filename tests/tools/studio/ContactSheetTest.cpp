@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/styledb/StyleDB.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "studio/ContactSheet.h"
 #include "studio/StudioOptions.h"
 

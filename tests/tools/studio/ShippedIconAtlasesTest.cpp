@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/styledb/StyleDB.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "platform/image/PngCodec.h"
 #include "studio/AtlasPacker.h"

@@ -6,9 +6,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshDeformer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/runtime/Host.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine::gl {
@@ -38,7 +38,8 @@ void SceneDrawer::Draw(const Picture& picture) {
     glDisable(GL_BLEND);
 }
 
-SceneDrawer::Picture SceneDrawer::Collect(Host& host, const ToonShader::Frame& frame, const glm::mat4& view) {
+SceneDrawer::Picture SceneDrawer::Collect(SceneHost& host, const ToonShader::Frame& frame,
+                                          const glm::mat4& view) {
     Picture picture{frame, {}, {}};
     for (auto* renderer : host.FindComponents<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled() || !renderer->mesh) continue;

@@ -19,7 +19,7 @@
 
 namespace engine {
 class Component;
-class Host;
+class SceneHost;
 class Material;
 class MeshRenderer;
 class SkinnedMeshRenderer;
@@ -54,7 +54,7 @@ public:
     // What the loaded scenes show from this frame and view; skinned and
     // blended meshes are deformed (again only when their bones or weights
     // moved).
-    Picture Collect(Host& host, const ToonShader::Frame& frame, const glm::mat4& view);
+    Picture Collect(SceneHost& host, const ToonShader::Frame& frame, const glm::mat4& view);
     void Draw(const Picture& picture);
     // Frees GPU copies of meshes and textures nothing refers to any more.
     void Purge();

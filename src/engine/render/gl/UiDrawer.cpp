@@ -110,7 +110,7 @@ UiDrawer::~UiDrawer() {
     glDeleteVertexArrays(1, &vertexArray);
 }
 
-void UiDrawer::Draw(Host& host, int width, int height) {
+void UiDrawer::Draw(SceneHost& host, int width, int height) {
     list.Build(host, fonts);
     DrawList(width, height);
 }

@@ -23,7 +23,7 @@
 
 namespace engine {
 class GlyphPage;
-class Host;
+class SceneHost;
 class ResourceStore;
 }  // namespace engine
 
@@ -38,10 +38,10 @@ public:
 
     // The host's UI as last laid out, into the bound framebuffer of that
     // size; the GL state it changes is restored afterwards.
-    void Draw(Host& host, int width, int height);
+    void Draw(SceneHost& host, int width, int height);
     // Brings the layer up to the host's UI as last laid out, at that size;
     // returns its version, which changes only when the layer was redrawn.
-    std::uint64_t UpdateLayer(Host& host, int width, int height);
+    std::uint64_t UpdateLayer(SceneHost& host, int width, int height);
     // Blends the layer over the bound framebuffer of the layer's size.
     void DrawLayer();
     // Once a frame: frees the copies of textures and glyph pages nobody holds,

@@ -1,4 +1,4 @@
-#include "engine/resources/ResourceStore.h"
+#include "engine/runtime/ResourceStore.h"
 
 #include "engine/scene/GameObject.h"
 #include "platform/files/ReadTextFile.h"

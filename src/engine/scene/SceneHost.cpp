@@ -1,42 +1,31 @@
-#include "engine/runtime/Host.h"
+#include "engine/scene/SceneHost.h"
 
 #include "engine/runtime/Logger.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/EngineComponents.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiLayout.h"
-#include "platform/log/PlatformLog.h"
 
 namespace engine {
-Host::Host(ResourceStore& store, Clock& frameClock)
+
+SceneHost::SceneHost(ResourceStore& store, Clock& frameClock)
     : resources(store),
       clock(frameClock),
       registry(std::make_unique<ComponentRegistry>()),
-      scenes(std::make_unique<SceneManager>(*this)),
-      events(std::make_unique<EventSystem>(*this)) {
-    RegisterEngineComponents(*this);
-    // Device services report through the same log as everything else.
-    platform::SetLogHandler(+[](platform::LogSeverity severity, std::string_view message) {
-        if (severity == platform::LogSeverity::Error)
-            Logger::LogError(message);
-        else
-            Logger::LogWarning(message);
-    });
+      scenes(std::make_unique<SceneManager>(*this)) {
     frameStart = clock.Now();
 }
 
-Host::~Host() {
+SceneHost::~SceneHost() { UnloadEverything(); }
+
+void SceneHost::UnloadEverything() {
     routines.Clear();
     scenes.reset();
 }
 
-GameObject& Host::CreateObject(std::string name) { return scenes->ActiveScene().CreateRoot(std::move(name)); }
+GameObject& SceneHost::CreateObject(std::string name) {
+    return scenes->ActiveScene().CreateRoot(std::move(name));
+}
 
-std::unique_ptr<GameObject> Host::CopyTree(const GameObject& original, CloneMap& map,
-                                           std::vector<Component*>& copied) {
+std::unique_ptr<GameObject> SceneHost::CopyTree(const GameObject& original, CloneMap& map,
+                                                std::vector<Component*>& copied) {
     auto copy = std::make_unique<GameObject>(*this, original.Name());
     map.Add(&original, copy.get());
     copy->activeSelf = original.activeSelf;
@@ -60,7 +49,7 @@ std::unique_ptr<GameObject> Host::CopyTree(const GameObject& original, CloneMap&
     return copy;
 }
 
-GameObject* Host::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject* SceneHost::Instantiate(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<Component*> copied;
     auto copy = CopyTree(original, map, copied);
@@ -71,19 +60,19 @@ GameObject* Host::Instantiate(const GameObject& original, GameObject* parent) {
     return raw;
 }
 
-void Host::Destroy(GameObject* object) {
+void SceneHost::Destroy(GameObject* object) {
     if (!object || object->destroyPending) return;
     object->destroyPending = true;
     destroyedObjects.emplace_back(object);
 }
 
-void Host::Destroy(Component* component) {
+void SceneHost::Destroy(Component* component) {
     if (!component || component->destroyPending) return;
     component->destroyPending = true;
     destroyedComponents.emplace_back(component);
 }
 
-void Host::DontDestroyOnLoad(GameObject& object) {
+void SceneHost::DontDestroyOnLoad(GameObject& object) {
     if (object.Parent()) {
         Logger::LogWarning("DontDestroyOnLoad only works for root objects: " + object.Name());
         return;
@@ -104,18 +93,18 @@ GameObject* FindActive(GameObject& node, std::string_view name) {
 
 }  // namespace
 
-GameObject* Host::Find(std::string_view name) const {
+GameObject* SceneHost::Find(std::string_view name) const {
     for (auto* scene : scenes->LoadedScenes())
         for (auto* root : scene->RootObjects())
             if (auto* found = FindActive(*root, name)) return found;
     return nullptr;
 }
 
-void Host::StartRoutine(Routine routine, Component* owner) {
+void SceneHost::StartRoutine(Routine routine, Component* owner) {
     routines.Start(std::move(routine), owner, time.frameCount, time.time);
 }
 
-void Host::ActiveChanged(GameObject& root, bool nowActive) {
+void SceneHost::ActiveChanged(GameObject& root, bool nowActive) {
     // Hooks may add or remove children and components, so both lists are
     // walked by index and re-read after every call.
     for (std::size_t i = 0; i < root.components.size(); ++i) {
@@ -146,7 +135,7 @@ void Host::ActiveChanged(GameObject& root, bool nowActive) {
     }
 }
 
-void Host::ComponentAdded(Component& c) {
+void SceneHost::ComponentAdded(Component& c) {
     c.awoken = true;
     c.Awake();
     if (c.enabled && !c.enabledCalled && c.owner->ActiveInHierarchy()) {
@@ -155,7 +144,7 @@ void Host::ComponentAdded(Component& c) {
     }
 }
 
-void Host::EnabledChanged(Component& c) {
+void SceneHost::EnabledChanged(Component& c) {
     if (!c.owner->IsLive() || !c.owner->ActiveInHierarchy()) return;
     if (c.enabled && !c.enabledCalled) {
         if (!c.awoken) {
@@ -170,50 +159,14 @@ void Host::EnabledChanged(Component& c) {
     }
 }
 
-void Host::RunFrame() {
-    BeginFrame();
-    if (lockstep) scenes->FinishBackgroundWork();
-    mainThread.Drain();
-    std::vector<Handle<Component>> live = LiveComponents();
-    UpdateComponents(live);
-    routines.ResumeFrame(time.frameCount, time.time);
-    LateUpdateComponents(live);
-    scenes->Update();
-    if (renderer) renderer();
-    routines.ResumeEndOfFrame(time.frameCount, time.time);
-    FlushDestroyed();
-    EndFrame();
-}
-
-void Host::RunFrames(int count) {
-    for (int i = 0; i < count && !quitRequested; ++i) RunFrame();
-}
-
-void Host::BeginFrame() {
-    const double now = clock.Now();
-    const double elapsed = time.frameCount == 0 ? time.FrameDuration() : now - frameStart;
-    frameStart = now;
-    ++time.frameCount;
-    time.unscaledDeltaTime = static_cast<float>(elapsed);
-    time.deltaTime = static_cast<float>(elapsed * time.timeScale);
-    time.unscaledTime += elapsed;
-    time.time += elapsed * time.timeScale;
-    input.ApplyQueuedEvents();
-    // Touches on the UI are claimed before the recognizers see them, against
-    // rects laid out for this frame.
-    UiLayout::Run(*this, glm::vec2(screenSize));
-    events->Process();
-    input.DispatchGestures();
-}
-
-std::vector<Handle<Component>> Host::LiveComponents() const {
+std::vector<Handle<Component>> SceneHost::LiveComponents() const {
     const auto components = FindComponents<Component>();
     return {components.begin(), components.end()};
 }
 
-bool Host::Runnable(const Component* c) { return c && c->enabledCalled && !c->destroyPending; }
+bool SceneHost::Runnable(const Component* c) { return c && c->enabledCalled && !c->destroyPending; }
 
-void Host::UpdateComponents(const std::vector<Handle<Component>>& live) {
+void SceneHost::UpdateComponents(const std::vector<Handle<Component>>& live) {
     for (auto& handle : live)
         if (auto* c = handle.Get(); Runnable(c) && !c->started) {
             c->started = true;
@@ -223,17 +176,12 @@ void Host::UpdateComponents(const std::vector<Handle<Component>>& live) {
         if (auto* c = handle.Get(); Runnable(c) && c->started) c->Update();
 }
 
-void Host::LateUpdateComponents(const std::vector<Handle<Component>>& live) {
+void SceneHost::LateUpdateComponents(const std::vector<Handle<Component>>& live) {
     for (auto& handle : live)
         if (auto* c = handle.Get(); Runnable(c) && c->started) c->LateUpdate();
 }
 
-void Host::SetApplicationFocus(bool hasFocus) {
-    for (auto& handle : LiveComponents())
-        if (auto* c = handle.Get(); c && c->enabledCalled) c->OnApplicationFocus(hasFocus);
-}
-
-void Host::TearDown(GameObject& object) {
+void SceneHost::TearDown(GameObject& object) {
     // Hooks may add components and children to the object being taken down,
     // so both lists are walked by index and the additions are taken down too.
     for (std::size_t i = 0; i < object.components.size(); ++i) {
@@ -248,7 +196,7 @@ void Host::TearDown(GameObject& object) {
     for (std::size_t i = 0; i < object.children.size(); ++i) TearDown(*object.children[i]);
 }
 
-void Host::FlushDestroyed() {
+void SceneHost::FlushDestroyed() {
     // Destroying may mark more objects (OnDestroy hooks); loop until quiet.
     while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
         auto components = std::move(destroyedComponents);
@@ -277,8 +225,24 @@ void Host::FlushDestroyed() {
     }
 }
 
-void Host::EndFrame() {
+void SceneHost::WaitOutFrame() {
     if (time.targetFrameRate > 0) clock.SleepUntil(frameStart + time.FrameDuration());
+}
+
+void SceneHost::SetApplicationFocus(bool hasFocus) {
+    for (auto& handle : LiveComponents())
+        if (auto* c = handle.Get(); c && c->enabledCalled) c->OnApplicationFocus(hasFocus);
+}
+
+void SceneHost::AdvanceTime() {
+    const double now = clock.Now();
+    const double elapsed = time.frameCount == 0 ? time.FrameDuration() : now - frameStart;
+    frameStart = now;
+    ++time.frameCount;
+    time.unscaledDeltaTime = static_cast<float>(elapsed);
+    time.deltaTime = static_cast<float>(elapsed * time.timeScale);
+    time.unscaledTime += elapsed;
+    time.time += elapsed * time.timeScale;
 }
 
 }  // namespace engine

@@ -1,51 +1,49 @@
-// The scene host: owns the scenes, the frame loop, the routines, the input
-// state and the main-thread queue, and calls the components' hooks.
-//
-// A frame: apply input, lay out the UI and hand the touches that go down on
-// it to the event system, feed the gesture recognizers the others, drain the
-// main-thread queue, Start and Update the components, resume routines waiting for a frame or for time,
-// LateUpdate, advance scene loads, draw, resume end-of-frame routines, destroy what was marked, wait out the
-// frame-rate cap.
+// What objects and components live in: the loaded scenes, the resource
+// store, the component registry, the routines, the main-thread queue and the
+// frame's time; it delivers the lifecycle hooks. The frame loop that drives it,
+// with input and UI events, is engine::Host on top of every module.
 #pragma once
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/MainThreadQueue.h"
-#include "engine/runtime/RoutineScheduler.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace engine {
 
+class CloneMap;
 class Component;
 class ComponentRegistry;
 class EventSystem;
 class GameObject;
+class Input;
 class ResourceStore;
 class Scene;
 class SceneManager;
 
 enum class RuntimePlatform { Android, IPhonePlayer };
 
-class Host {
+class SceneHost {
 public:
-    Host(ResourceStore& resources, Clock& clock);
-    ~Host();
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
+    SceneHost(const SceneHost&) = delete;
+    SceneHost& operator=(const SceneHost&) = delete;
 
     ResourceStore& Resources() { return resources; }
     ComponentRegistry& Registry() { return *registry; }
     SceneManager& Scenes() { return *scenes; }
     MainThreadQueue& MainThread() { return mainThread; }
     RoutineScheduler& Routines() { return routines; }
-    Input& GetInput() { return input; }
+    // Owned by the host; forward-declared here so that the scene does not
+    // depend on the modules that read touches and route them to the UI.
+    Input& GetInput() { return *input; }
     EventSystem& Events() { return *events; }
     Time& GetTime() { return time; }
     const Time& GetTime() const { return time; }
@@ -85,10 +83,6 @@ public:
     void SetLockstep(bool value) { lockstep = value; }
     bool Lockstep() const { return lockstep; }
 
-    void RunFrame();
-    void RunFrames(int count);
-    void SetApplicationFocus(bool hasFocus);
-
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -96,18 +90,37 @@ public:
     void ActiveChanged(GameObject& root, bool nowActive);
     void ComponentAdded(Component& component);
     void EnabledChanged(Component& component);
+    void SetApplicationFocus(bool hasFocus);
+
+protected:
+    SceneHost(ResourceStore& resources, Clock& clock);
+    ~SceneHost();
+
+    // The services the host owns above the scene.
+    void AttachInput(Input& value, EventSystem& eventSystem) {
+        input = &value;
+        events = &eventSystem;
+    }
+    // Stops the routines and unloads every scene while the host's services
+    // are still there for the components' last hooks.
+    void UnloadEverything();
+
+    // The steps of a frame, in the order the host runs them.
+    void AdvanceTime();
+    std::vector<Handle<Component>> LiveComponents() const;
+    void UpdateComponents(const std::vector<Handle<Component>>& live);
+    void LateUpdateComponents(const std::vector<Handle<Component>>& live);
+    void Render() {
+        if (renderer) renderer();
+    }
+    void FlushDestroyed();
+    void WaitOutFrame();
 
 private:
     friend class SceneManager;
 
-    void BeginFrame();
-    std::vector<Handle<Component>> LiveComponents() const;
     static bool Runnable(const Component* c);
-    void UpdateComponents(const std::vector<Handle<Component>>& live);
-    void LateUpdateComponents(const std::vector<Handle<Component>>& live);
-    void FlushDestroyed();
     void TearDown(GameObject& object);
-    void EndFrame();
     std::unique_ptr<GameObject> CopyTree(const GameObject& original, CloneMap& map,
                                          std::vector<Component*>& copied);
 
@@ -117,8 +130,8 @@ private:
     std::unique_ptr<SceneManager> scenes;
     MainThreadQueue mainThread;
     RoutineScheduler routines;
-    Input input;
-    std::unique_ptr<EventSystem> events;
+    Input* input = nullptr;
+    EventSystem* events = nullptr;
     glm::ivec2 screenSize{1080, 1920};
     Time time;
     RuntimePlatform platform = RuntimePlatform::Android;
@@ -139,7 +152,7 @@ private:
 namespace engine {
 
 template <class T>
-std::vector<T*> Host::FindComponents() const {
+std::vector<T*> SceneHost::FindComponents() const {
     std::vector<T*> found;
     for (auto* scene : scenes->LoadedScenes())
         for (auto* root : scene->RootObjects())

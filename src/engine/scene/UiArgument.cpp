@@ -1,4 +1,4 @@
-#include "engine/ui/UiArgument.h"
+#include "engine/scene/UiArgument.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
 #include <algorithm>
 #include <utility>
