@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/resources/ResourceStore.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
+#include "engine/runtime/ResourceStore.h"
 #include "platform/http/CurlHttpClient.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/WallClock.h"

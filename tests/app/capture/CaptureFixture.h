@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "app/capture/GifScreenShot.h"
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "support/FakeServices.h"
