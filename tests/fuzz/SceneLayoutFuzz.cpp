@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/core/AppComponents.h"
-#include "engine/resources/ResourceStore.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Host.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutBuilder.h"
 #include "support/FakeServices.h"
