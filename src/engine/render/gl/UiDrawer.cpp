@@ -115,7 +115,7 @@ void UiDrawer::Draw(SceneHost& host, int width, int height) {
     DrawList(width, height);
 }
 
-std::uint64_t UiDrawer::UpdateLayer(Host& host, int width, int height) {
+std::uint64_t UiDrawer::UpdateLayer(SceneHost& host, int width, int height) {
     list.Build(host, fonts);
     if (layerVersion != 0 && layerSize == glm::ivec2(width, height) && list == layerList) return layerVersion;
     if (layerSize != glm::ivec2(width, height)) AllocateLayer(width, height);
