@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/links/DesktopLinkOpener.h"
 #include "platform/links/DesktopOpener.h"
@@ -31,9 +29,9 @@ void WriteFakeOpener(const testsupport::TempDir& dir) {
     ::chmod((dir.Path() / "bin/xdg-open").c_str(), 0755);
 }
 
-std::optional<std::string> WaitForFile(const std::filesystem::path& file) {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// What the opener was given, once every opener started has exited.
+std::optional<std::string> OpenedWith(const std::filesystem::path& file) {
+    DesktopOpener::WaitForOpeners();
     std::ifstream in(file);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -61,8 +59,7 @@ TEST(DesktopLinkOpener, WithoutADisplayTheLinkIsOnlyLogged) {
     testsupport::PlatformLogCapture log;
     DesktopLinkOpener().OpenURL("market://details?id=com.example");
     EXPECT_TRUE(log.Contains(LogSeverity::Warning, {"Open link: market://details?id=com.example"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "opened.txt"));
+    EXPECT_EQ(OpenedWith(dir.Path() / "opened.txt"), std::nullopt);
 }
 
 TEST(DesktopLinkOpener, TheOpenerGetsTheLinkAsOneArgumentNeverThroughAShell) {
@@ -73,7 +70,7 @@ TEST(DesktopLinkOpener, TheOpenerGetsTheLinkAsOneArgumentNeverThroughAShell) {
     const std::string url = "mailto:a@b.invalid?subject=x y;touch pwned&body=$(id)'\"";
     testsupport::PlatformLogCapture log;
     DesktopLinkOpener().OpenURL(url);
-    EXPECT_EQ(WaitForFile(dir.Path() / "opened.txt"), url + "|");
+    EXPECT_EQ(OpenedWith(dir.Path() / "opened.txt"), url + "|");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_TRUE(log.Captured().empty());
 }
@@ -101,7 +98,7 @@ TEST(DesktopShareSheet, WithoutADisplayEachFileIsLoggedAndTheOpenerGetsItOtherwi
     ScopedEnv display("DISPLAY", ":99");
     testsupport::PlatformLogCapture log;
     sheet.Share();
-    EXPECT_EQ(WaitForFile(dir.Path() / "opened.txt"), "/pictures/Photo 1.png|");
+    EXPECT_EQ(OpenedWith(dir.Path() / "opened.txt"), "/pictures/Photo 1.png|");
     EXPECT_TRUE(log.Captured().empty());
 }
 

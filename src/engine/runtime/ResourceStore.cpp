@@ -1,6 +1,5 @@
 #include "engine/runtime/ResourceStore.h"
 
-#include "engine/scene/GameObject.h"
 #include "platform/files/ReadTextFile.h"
 
 namespace engine {

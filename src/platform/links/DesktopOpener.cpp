@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,13 +33,32 @@ std::string_view EnvironmentPath() {
     return value ? value : "";
 }
 
+// Openers started and not yet collected.
+struct Running {
+    std::mutex mutex;
+    std::condition_variable finished;
+    int count = 0;
+};
+
+Running& Openers() {
+    static Running running;
+    return running;
+}
+
 // The opener may wait for the program it starts; a thread of its own
 // collects it so that no child is left behind and the frame never waits.
 void ReapInBackground(pid_t child) {
+    {
+        std::lock_guard lock(Openers().mutex);
+        ++Openers().count;
+    }
     std::thread([child] {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
+        std::lock_guard lock(Openers().mutex);
+        --Openers().count;
+        Openers().finished.notify_all();
     }).detach();
 }
 
@@ -62,6 +83,11 @@ bool DesktopOpener::Open(std::string_view target) {
     if (!HasDisplay()) return false;
     const auto opener = FindProgram(kOpener, EnvironmentPath());
     return opener && Spawn(*opener, target);
+}
+
+void DesktopOpener::WaitForOpeners() {
+    std::unique_lock lock(Openers().mutex);
+    Openers().finished.wait(lock, [] { return Openers().count == 0; });
 }
 
 std::optional<std::filesystem::path> DesktopOpener::FindProgram(std::string_view program,

@@ -16,6 +16,10 @@ public:
     // could not start (logged).
     static bool Open(std::string_view target);
 
+    // Returns once every opener started so far has exited. The app never
+    // waits for one; tests do, to read what it was given without polling.
+    static void WaitForOpeners();
+
     // The first executable named program in the folders of path (PATH's form).
     static std::optional<std::filesystem::path> FindProgram(std::string_view program, std::string_view path);
 };

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"
@@ -72,13 +70,14 @@ protected:
         ASSERT_NE(Context(), nullptr);
     }
 
-    // Runs frames until done() holds; background loads get real time to
-    // finish between frames, up to a generous bound.
+    // Runs frames until done() holds. Before each frame the background scene
+    // reads started so far are waited for, so their results are handed back
+    // through the main-thread queue in that frame, as in lockstep runs.
     template <class Done>
     bool RunFramesUntil(Done done) {
-        for (int i = 0; i < 10000 && !done(); ++i) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            host->Scenes().FinishBackgroundWork();
             host->RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }

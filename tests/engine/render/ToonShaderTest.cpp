@@ -170,9 +170,9 @@ TEST_F(ToonShaderTest, MakeupCheekAndTattooLayersPaintOnlyWhereTheyAreOpaque) {
         {"_CheekTex", "_CheekColor", {0, 0, 255}},
         {"_TatooTex", nullptr, {0, 255, 255}},
     };
-    std::vector<std::uint8_t> halves;
-    for (int x = 0; x < 4; ++x)
-        halves.insert(halves.end(), {0, 255, 255, static_cast<std::uint8_t>(x < 2 ? 255 : 0)});
+    // Cyan, opaque in the left two texels and transparent in the right two.
+    const std::vector<std::uint8_t> halves{0, 255, 255, 255, 0, 255, 255, 255,
+                                           0, 255, 255, 0,   0, 255, 255, 0};
     auto layer = MakeTexture(4, 1, halves);
     const glm::vec3 left(-0.5f, 0, 0), right(0.5f, 0, 0);
     for (const auto& c : cases) {
