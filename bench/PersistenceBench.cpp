@@ -4,6 +4,12 @@
 // (temporary file, fsync, rename, folder fsync; SQLite with synchronous=FULL).
 // The Encode/Decode cases show how much of that is our own encoding.
 //
+// Each store case runs twice: "Direct" writes on the caller's thread, as the
+// app did before its saves moved to the background writer; "Background" is
+// what the app does now, and measures what a save costs the main thread (the
+// writer's thread does the durable write meanwhile, and is flushed after the
+// timed loop).
+//
 // The data folder is under TMPDIR (default /tmp); point TMPDIR at the disk
 // whose fsync cost you want to see.
 
@@ -25,6 +31,7 @@
 #include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "platform/network/NetworkReachability.h"
+#include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 
@@ -50,19 +57,21 @@ public:
 // object's SaveData and a main camera, and an outfit with every position worn.
 class Session {
 public:
-    Session() {
+    explicit Session(bool background = false) {
         engine::Logger::SetSink(&quiet);
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vq-persistence-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         folder = pattern;
         serializer = std::make_unique<platform::FileSaveGameSerializer>(folder / "save");
+        if (background) writer = std::make_unique<platform::BackgroundSaveWriter>(*serializer);
         preferences = std::make_unique<platform::SqlitePreferenceStore>(folder / "save");
         resources = std::make_unique<engine::ResourceStore>(folder);
         host = std::make_unique<engine::Host>(*resources, clock);
 
         auto& object = host->CreateObject("GameContext");
-        save = &object.AddComponent<SaveData>(*serializer, *preferences, online);
+        save = &object.AddComponent<SaveData>(
+            writer ? static_cast<platform::SaveGameSerializer&>(*writer) : *serializer, *preferences, online);
         auto& cameraObject = host->CreateObject("Main Camera");
         cameraObject.SetTag(engine::Camera::kMainCameraTag);
         cameraObject.AddComponent<engine::Camera>();
@@ -84,11 +93,17 @@ public:
     }
     ~Session() {
         host.reset();
+        writer.reset();
         preferences.reset();
         serializer.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
         engine::Logger::SetSink(nullptr);
+    }
+
+    // Waits for the background writer, outside the timed loop.
+    void Flush() {
+        if (writer) writer->Flush();
     }
 
     SaveData* save = nullptr;
@@ -99,17 +114,24 @@ private:
     Online online;
     engine::SimulatedClock clock;
     std::unique_ptr<platform::FileSaveGameSerializer> serializer;
+    std::unique_ptr<platform::BackgroundSaveWriter> writer;
     std::unique_ptr<platform::SqlitePreferenceStore> preferences;
     std::unique_ptr<engine::ResourceStore> resources;
     std::unique_ptr<engine::Host> host;
 };
 
+// Argument 0: Direct, 1: Background.
+void StoreModes(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
 void BM_SaveOutfit(benchmark::State& state) {
-    Session session;
+    Session session(state.range(0) != 0);
     for (auto _ : state)
         if (!session.save->Save(SaveData::kSaveFileName, std::nullopt)) state.SkipWithError("Save failed");
+    session.Flush();
 }
-BENCHMARK(BM_SaveOutfit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveOutfit)->Apply(StoreModes);
 
 void BM_LoadOutfit(benchmark::State& state) {
     Session session;
@@ -119,12 +141,14 @@ void BM_LoadOutfit(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadOutfit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The preference half of SaveAccount stays on the caller's thread in both modes.
 void BM_SaveAccount(benchmark::State& state) {
-    Session session;
+    Session session(state.range(0) != 0);
     for (auto _ : state)
         if (!session.save->SaveAccount()) state.SkipWithError("SaveAccount failed");
+    session.Flush();
 }
-BENCHMARK(BM_SaveAccount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveAccount)->Apply(StoreModes);
 
 void BM_EncodeOutfit(benchmark::State& state) {
     Session session;

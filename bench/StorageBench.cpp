@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 
@@ -51,6 +52,21 @@ void StoreRecord2K(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(record.size()));
 }
 BENCHMARK(StoreRecord2K)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the same store costs the caller through the background writer: the
+// copy of a snapshot. The writer's thread writes meanwhile (a waiting
+// snapshot is replaced by the next) and is flushed after the timed loop.
+void StoreRecord2KInTheBackground(benchmark::State& state) {
+    BenchFolder folder;
+    platform::FileSaveGameSerializer serializer(folder.path);
+    platform::BackgroundSaveWriter writer(serializer);
+    const auto record = RecordOf(2048);
+    for (auto _ : state)
+        if (!writer.StoreRecord("SaveData.dat", record)) state.SkipWithError("store failed");
+    writer.Flush();
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(record.size()));
+}
+BENCHMARK(StoreRecord2KInTheBackground)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void LoadRecord2K(benchmark::State& state) {
     BenchFolder folder;

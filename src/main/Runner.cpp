@@ -125,6 +125,7 @@ Runner::Runner(const RunnerOptions& options)
         return;
     }
     saveGames.emplace(dataFolder);
+    saveWriter.emplace(*saveGames);
     preferences.emplace(dataFolder);
     // A window shows the app to a person: frames follow the wall clock.
     const bool windowed = !options.headless && HasDisplay();
@@ -150,7 +151,7 @@ Runner::Runner(const RunnerOptions& options)
         StoragePermission(settings), *alert,
         [this](std::function<void()> work) { host->MainThread().Post(std::move(work)); },
         [this](bool hasFocus) { host->SetApplicationFocus(hasFocus); });
-    services.emplace(AppServices{device, *saveGames, *preferences, reachability, links, *alert, media->clock,
+    services.emplace(AppServices{device, *saveWriter, *preferences, reachability, links, *alert, media->clock,
                                  media->gallery, media->share, media->permissions, media->gif,
                                  AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings)});
     RegisterAppComponents(host->Registry(), *services);

@@ -22,6 +22,7 @@
 #include "platform/media/DesktopMediaServices.h"
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/settings/Settings.h"
+#include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 
@@ -71,6 +72,9 @@ private:
     platform::DesktopDeviceInfo device;
     // Made only in a usable data folder, so their own checks stay quiet.
     std::optional<platform::FileSaveGameSerializer> saveGames;
+    // What the app saves through: the durable writes happen off the main
+    // thread. Destroyed after the host, so the app's last saves are written.
+    std::optional<platform::BackgroundSaveWriter> saveWriter;
     std::optional<platform::SqlitePreferenceStore> preferences;
     platform::DesktopNetworkReachability reachability;
     platform::DesktopLinkOpener links;

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/ForkedChild.h"
+#include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 #include "support/PlatformLogCapture.h"
@@ -243,6 +244,112 @@ TEST(CrashDuringSave, KilledAtEveryStepOfFileStores) {
     EXPECT_EQ(log.Count(platform::LogSeverity::Error), 0u);
     EXPECT_TRUE(log.Contains(platform::LogSeverity::Warning, {"interrupted store"}))
         << "reopening cleaned up after the killed stores";
+}
+
+Target FilesInTurn(int seq) { return static_cast<Target>(seq % 2); }
+
+// Between the background writer and the file serialiser, on the writer's
+// thread: tells the step hook which save is being written and which were
+// written last, and catches a write that goes back in time.
+class WriteTap final : public platform::SaveGameSerializer {
+public:
+    explicit WriteTap(platform::SaveGameSerializer& file) : file(file) {}
+
+    int current = -1;
+    std::array<int, 2> lastWritten{-1, -1};
+    bool reordered = false;
+
+    bool StoreRecord(std::string_view name, std::span<const std::byte> bytes) override {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const Target target = name == FileNames[SaveDataFile] ? SaveDataFile : AccountFile;
+        current = SeqAfter(text, std::string(name) + " seq=").value_or(-1);
+        reordered = reordered || current <= std::max(lastWritten[0], lastWritten[1]);
+        if (!file.StoreRecord(name, bytes)) return false;
+        lastWritten[target] = current;
+        return true;
+    }
+    platform::RecordLoad LoadRecord(std::string_view name) override { return file.LoadRecord(name); }
+    bool StoreImage(std::string_view name, const platform::ImageData& image) override {
+        return file.StoreImage(name, image);
+    }
+    platform::ImageLoad LoadImage(std::string_view name) override { return file.LoadImage(name); }
+    bool Exists(std::string_view name) override { return file.Exists(name); }
+    bool Delete(std::string_view name) override { return file.Delete(name); }
+    std::optional<std::string> KeepAside(std::string_view name) override { return file.KeepAside(name); }
+
+private:
+    platform::SaveGameSerializer& file;
+};
+
+// The app's saves go through the background writer, which the child fills
+// as fast as it can: snapshots wait, newer ones replace them. A kill at any
+// step of the writer's stores must leave every save it finished writing, the
+// one it was writing only when that got past the rename, and never damage.
+TEST(CrashDuringSave, KilledAtEveryStepOfBackgroundStores) {
+    constexpr int Kills = 120;
+    constexpr int StepsPerStore = int(FileSaveGameSerializer::StoreSteps.size());
+    constexpr int RenamedStep = 4;
+
+    testsupport::PlatformLogCapture log;
+    testsupport::TempDir dir;
+    Seqs last;
+    int start = 0;
+    for (int kill = 0; kill < Kills && !HasFailure(); ++kill) {
+        // Whatever the coalescing, the last snapshot of each file is written:
+        // at least two stores, so every one of these points is reached.
+        const int killAt = 1 + kill % (2 * StepsPerStore);
+        struct Report {
+            int seq;
+            int step;
+            std::array<int, 2> lastWritten;
+            bool reordered;
+        };
+        Pipe pipe;
+        const pid_t child = platformtest::StartChild([&] {
+            pipe.CloseReadEnd();
+            int hookCalls = 0;
+            WriteTap* tap = nullptr;
+            FileSaveGameSerializer file(dir.Path(), [&](std::string_view step) {
+                if (++hookCalls != killAt) return;
+                const auto index = std::find(FileSaveGameSerializer::StoreSteps.begin(),
+                                             FileSaveGameSerializer::StoreSteps.end(), step) -
+                                   FileSaveGameSerializer::StoreSteps.begin();
+                const Report report{tap->current, int(index), tap->lastWritten, tap->reordered};
+                pipe.Send(&report, sizeof report);
+                for (;;) ::pause();
+            });
+            WriteTap writes(file);
+            tap = &writes;
+            platform::BackgroundSaveWriter writer(writes);
+            for (int seq = start; seq < start + 10; ++seq)
+                if (!writer.StoreRecord(FileNames[FilesInTurn(seq)], FileContent(FilesInTurn(seq), seq)))
+                    return 3;
+            return 4;
+        });
+        pipe.CloseWriteEnd();
+        Report report{};
+        const bool reported = pipe.Receive(&report, sizeof report, ReplyTimeoutMs);
+        KillAndReap(child);
+        ASSERT_TRUE(reported) << "the child never reached kill point " << killAt;
+        EXPECT_FALSE(report.reordered) << "kill " << kill << ": a store was written after a newer one";
+
+        Seqs expected = last;
+        for (const Target target : {SaveDataFile, AccountFile})
+            if (report.lastWritten[target] >= 0) expected[target] = report.lastWritten[target];
+        if (report.step >= RenamedStep) expected[FilesInTurn(report.seq)] = report.seq;
+
+        const Seqs seen = Observe(dir.Path());
+        EXPECT_EQ(seen, expected) << "kill " << kill << " at step \""
+                                  << FileSaveGameSerializer::StoreSteps[std::size_t(report.step)]
+                                  << "\" of save " << report.seq << ": saw " << Describe(seen)
+                                  << ", expected " << Describe(expected);
+        EXPECT_EQ(UnexpectedFiles(dir.Path()), std::vector<std::string>{}) << "kill " << kill;
+        last = seen;
+        // Saves after the one being written were not written: their numbers
+        // can be used again.
+        start = report.seq + 1;
+    }
+    EXPECT_EQ(log.Count(platform::LogSeverity::Error), 0u);
 }
 
 Target MostlyPreferences(int seq) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 #include "support/FakePreferenceStore.h"
@@ -36,6 +37,12 @@ struct FileSerializerEnv {
 struct FakeSerializerEnv {
     testsupport::FakeSaveGameSerializer serializer;
 };
+// The writer the app saves through, over the desktop serialiser.
+struct BackgroundSerializerEnv {
+    testsupport::TempDir dir;
+    platform::FileSaveGameSerializer file{dir.Path()};
+    platform::BackgroundSaveWriter serializer{file};
+};
 
 template <class Env>
 class SaveGameSerializerContract : public ::testing::Test {
@@ -48,10 +55,11 @@ protected:
 struct SerializerNames {
     template <class T>
     static std::string GetName(int) {
-        return std::is_same_v<T, FileSerializerEnv> ? "File" : "Fake";
+        if (std::is_same_v<T, FileSerializerEnv>) return "File";
+        return std::is_same_v<T, BackgroundSerializerEnv> ? "Background" : "Fake";
     }
 };
-using SerializerEnvs = ::testing::Types<FileSerializerEnv, FakeSerializerEnv>;
+using SerializerEnvs = ::testing::Types<FileSerializerEnv, BackgroundSerializerEnv, FakeSerializerEnv>;
 TYPED_TEST_SUITE(SaveGameSerializerContract, SerializerEnvs, SerializerNames);
 
 TYPED_TEST(SaveGameSerializerContract, RecordsRoundTripAndEachStoreReplacesTheLast) {

@@ -32,9 +32,6 @@ using posix::ErrnoText;
 using posix::UniqueFd;
 
 constexpr std::string_view TemporaryMark = ".tmp.";
-// Larger images are refused on store and reported damaged on load, so that a
-// damaged size field cannot make us allocate gigabytes.
-constexpr std::uint64_t MaxImagePixels = 64u << 20;
 
 std::uint32_t Crc32(std::span<const std::byte> bytes) {
     uLong crc = ::crc32(0L, Z_NULL, 0);
@@ -121,24 +118,6 @@ int SyncFile(int fd) {
     while (::fsync(fd) != 0)
         if (errno != EINTR) return errno;
     return 0;
-}
-
-bool ValidImage(const ImageData& image, std::string& problem) {
-    if (image.width <= 0 || image.height <= 0) {
-        problem = "empty size " + std::to_string(image.width) + "x" + std::to_string(image.height);
-        return false;
-    }
-    const std::uint64_t pixels = std::uint64_t(image.width) * std::uint64_t(image.height);
-    if (pixels > MaxImagePixels) {
-        problem = "too large: " + std::to_string(image.width) + "x" + std::to_string(image.height);
-        return false;
-    }
-    if (image.rgba.size() != pixels * 4) {
-        problem = "holds " + std::to_string(image.rgba.size()) + " bytes, " + std::to_string(image.width) +
-                  "x" + std::to_string(image.height) + " RGBA needs " + std::to_string(pixels * 4);
-        return false;
-    }
-    return true;
 }
 
 std::string Quoted(std::string_view name) {
@@ -235,7 +214,7 @@ bool FileSaveGameSerializer::StoreRecord(std::string_view name, std::span<const 
 bool FileSaveGameSerializer::StoreImage(std::string_view name, const ImageData& image) {
     if (!CheckName(name, "store")) return false;
     std::string problem;
-    if (!ValidImage(image, problem)) {
+    if (!IsStorableImage(image, problem)) {
         LogError("Could not store the image " + Quoted(name) + ": " + problem);
         return false;
     }

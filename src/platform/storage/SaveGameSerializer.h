@@ -28,6 +28,15 @@ struct ImageData {
     std::vector<std::uint8_t> rgba;
 };
 
+// Larger images are refused on store, so that no stored size can make a
+// reader allocate gigabytes.
+inline constexpr std::uint64_t MaxImagePixels = 64u << 20;
+
+// Whether a store may take the image: a positive size of at most
+// MaxImagePixels and exactly width x height x 4 bytes. Otherwise false, with
+// problem saying what is wrong.
+bool IsStorableImage(const ImageData& image, std::string& problem);
+
 struct ImageLoad {
     LoadStatus status = LoadStatus::Absent;
     ImageData image;
