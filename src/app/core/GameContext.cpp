@@ -185,7 +185,7 @@ void GameContext::Start() {
     gifScreenShot = &GetGameObject().AddComponent<GifScreenShot>(services);
     auto& pool = GetGameObject().AddComponent<ObjectPool>();
     pool.SetOriginType(equipItemButtonTemplate.Get());
-    equipItemButtonPool = &pool;
+    dressing.equipItemButtonPool = &pool;
 }
 
 void GameContext::Update() {
@@ -196,7 +196,7 @@ void GameContext::Update() {
 }
 
 void GameContext::OnDestroy() {
-    if (equipItemButtonPool) equipItemButtonPool->Clear();
+    if (dressing.equipItemButtonPool) dressing.equipItemButtonPool->Clear();
     if (sceneLoadedSubscription) GetHost().Scenes().sceneLoaded.Unsubscribe(sceneLoadedSubscription);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/core/AppServices.h"
+#include "app/core/DressingPanel.h"
 #include "app/core/StateManager.h"
 #include "app/core/UIState.h"
 #include "app/persistence/CameraPose.h"
@@ -41,7 +42,6 @@ namespace vestiqora {
 class ColorChanger;
 class GifScreenShot;
 class ModelHandler;
-class ObjectPool;
 class SaveData;
 class StyleDB;
 struct ShopItemDB;
@@ -105,9 +105,9 @@ public:
     void HideUICamera();
     void ShowUICamera();
 
-    // The dressing screen (GameContextDressing.cpp): main and sub-category
-    // lists, item buttons, putting items on and off, the saved outfit on a
-    // new model.
+    // The dressing screen (GameContextDressing.cpp): the main and
+    // sub-category lists and the item buttons (kept by the dressing panel),
+    // putting items on and off, the saved outfit on a new model.
     void InitSubPanel();
     void InitItems();
     void HandleMainCategory(const std::string& itemType);
@@ -187,12 +187,8 @@ public:
     bool ADShopMode = false;
     const ShopItemDB* CurrentItemDB = nullptr;
     ColorChangeTarget currentColorTarget = ColorChangeTarget::Hair1;
-    std::vector<engine::Handle<engine::GameObject>> subCategoryButtons;
-    std::vector<engine::Handle<engine::GameObject>> itemButtons;
-    std::string itemCategoryFilter;
-    bool isExitFromMakeUpMode = false;
-    engine::Handle<engine::GameObject> prevTarget;
-    engine::Handle<ObjectPool> equipItemButtonPool;
+    // The dressing screen's lists, the marked button and the item-button pool.
+    DressingPanel& Dressing() { return dressing; }
 
     // Scene references, supplied by the first scene's layout.
     using Ref = engine::Handle<engine::GameObject>;
@@ -217,12 +213,6 @@ private:
     void RegisterScreens();
     void ReportMissingScreen(int32_t stateID);
     // Dressing-screen steps.
-    engine::GameObject* MakeSubCategoryButton(const std::string& type);
-    void ClearItemButtons();
-    void MakeExpressionButtons();
-    void MakeEyeballButtons();
-    void MakeItemButtons(const std::string& category);
-    void MarkWornItemButton(const std::string& category);
     void RemoveWorn(int32_t itemID, const std::string& itemType, int32_t pos);
     void ApplyOnePieceRule(const std::string& itemType);
     void ApplyHairPalette(int32_t paletteIndex);
@@ -231,6 +221,7 @@ private:
 
     AppServices& services;
     std::unique_ptr<QuorinBase::StateManager<GameContext>> stateManager;
+    DressingPanel dressing{*this};
     std::uint64_t sceneLoadedSubscription = 0;
     std::bitset<kUIStateNames.size()> reportedMissingScreens;
 };

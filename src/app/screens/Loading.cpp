@@ -11,7 +11,7 @@ GameContext::Loading::Loading(GameContext& owner)
 void GameContext::Loading::Enter() {
     Screen::Enter();
     ShowObject(context->titleCanvas.Get(), false);
-    context->itemCategoryFilter = "hair";
+    context->Dressing().itemCategoryFilter = "hair";
     context->save->Load(SaveData::kSaveFileName);
 }
 

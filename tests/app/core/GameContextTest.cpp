@@ -41,8 +41,8 @@ TEST_F(AppFixture, StartEntersTheTitleThroughTheStateMachine) {
     EXPECT_EQ(context->CurrentStateName, "Title");
     EXPECT_EQ(host->GetTime().targetFrameRate, 30);
     EXPECT_EQ(ContextObject().GetScene(), &host->Scenes().PersistentScene());
-    ASSERT_TRUE(context->equipItemButtonPool);
-    EXPECT_EQ(context->equipItemButtonPool->origin, context->equipItemButtonTemplate.Get());
+    ASSERT_TRUE(context->Dressing().equipItemButtonPool);
+    EXPECT_EQ(context->Dressing().equipItemButtonPool->origin, context->equipItemButtonTemplate.Get());
     // The title's first entry adds the database component and loads the tables.
     EXPECT_TRUE(context->itemDB);
     ASSERT_NE(StyleDB::GetStringSet(45), nullptr);

@@ -10,7 +10,7 @@ using testsupport::AppFixture;
 
 TEST_F(AppFixture, PoolGrowsByEightCopiesAndLendsThemActive) {
     StartApp();
-    auto& pool = *Context()->equipItemButtonPool;
+    auto& pool = *Context()->Dressing().equipItemButtonPool;
     auto* first = pool.GetObject();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->ActiveSelf());
@@ -30,7 +30,7 @@ TEST_F(AppFixture, PoolGrowsByEightCopiesAndLendsThemActive) {
 TEST_F(AppFixture, PooledCopiesSurviveASceneLoadAndClearDestroysThemAll) {
     content.Write("Scenes/RoomScene.json", R"({"objects": [{"name": "Room"}]})");
     StartApp();
-    auto& pool = *Context()->equipItemButtonPool;
+    auto& pool = *Context()->Dressing().equipItemButtonPool;
     engine::Handle<engine::GameObject> lent = pool.GetObject();
     ASSERT_TRUE(host->Scenes().LoadScene("RoomScene"));
     host->RunFrame();
@@ -49,7 +49,7 @@ TEST_F(AppFixture, PooledCopiesSurviveASceneLoadAndClearDestroysThemAll) {
 
 TEST_F(AppFixture, PoolSkipsCopiesDestroyedElsewhere) {
     StartApp();
-    auto& pool = *Context()->equipItemButtonPool;
+    auto& pool = *Context()->Dressing().equipItemButtonPool;
     pool.PushObject(pool.GetObject());
     for (auto& copy : pool.pooledObjects) host->Destroy(copy.Get());
     host->RunFrame();

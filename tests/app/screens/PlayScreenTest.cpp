@@ -27,16 +27,16 @@ protected:
 
 TEST_F(PlayScreen, TheRoomOpensTheClothsOnTheHairList) {
     auto* context = Context();
-    ASSERT_EQ(context->subCategoryButtons.size(), 7u);
-    EXPECT_EQ(context->itemCategoryFilter, "hair");
-    auto* first = context->subCategoryButtons.front().Get();
+    ASSERT_EQ(context->Dressing().subCategoryButtons.size(), 7u);
+    EXPECT_EQ(context->Dressing().itemCategoryFilter, "hair");
+    auto* first = context->Dressing().subCategoryButtons.front().Get();
     EXPECT_TRUE(first->GetComponent<engine::Toggle>()->IsOn());
     EXPECT_EQ(first->GetComponent<engine::Image>()->SpriteName(), StyleDB::GetCategory("hair")->select_img);
-    EXPECT_EQ(context->subCategoryButtons[1]->GetComponent<engine::Image>()->SpriteName(),
+    EXPECT_EQ(context->Dressing().subCategoryButtons[1]->GetComponent<engine::Image>()->SpriteName(),
               StyleDB::GetCategory("underwear")->deselet_img);
     EXPECT_EQ(ItemButtons().size(), StyleDB::GetItemDBList("hair")->size());
     // The first-run outfit has no hair: nothing is marked.
-    EXPECT_EQ(context->prevTarget.Get(), nullptr);
+    EXPECT_EQ(context->Dressing().prevTarget.Get(), nullptr);
     for (auto* button : ItemButtons()) {
         EXPECT_EQ(FrameOf(button), "Img_UI_Backboard01");
         EXPECT_FALSE(button->Child(1)->ActiveSelf()) << "the badge is always hidden";
@@ -45,16 +45,16 @@ TEST_F(PlayScreen, TheRoomOpensTheClothsOnTheHairList) {
 }
 
 TEST_F(PlayScreen, ASubCategoryToggleOpensItsListAndMarksTheWornItem) {
-    auto* skirts = Context()->subCategoryButtons[3]->GetComponent<engine::Toggle>();
+    auto* skirts = Context()->Dressing().subCategoryButtons[3]->GetComponent<engine::Toggle>();
     skirts->Click();
-    EXPECT_EQ(Context()->itemCategoryFilter, "skirts");
+    EXPECT_EQ(Context()->Dressing().itemCategoryFilter, "skirts");
     EXPECT_EQ(skirts->GetComponent<engine::Image>()->SpriteName(),
               StyleDB::GetCategory("skirts")->select_img);
-    EXPECT_EQ(Context()->subCategoryButtons[0]->GetComponent<engine::Image>()->SpriteName(),
+    EXPECT_EQ(Context()->Dressing().subCategoryButtons[0]->GetComponent<engine::Image>()->SpriteName(),
               StyleDB::GetCategory("hair")->deselet_img);
     auto* worn = ItemButton(158);
     ASSERT_NE(worn, nullptr);
-    EXPECT_EQ(Context()->prevTarget.Get(), worn);
+    EXPECT_EQ(Context()->Dressing().prevTarget.Get(), worn);
     EXPECT_EQ(FrameOf(worn), "Img_UI_Backboard02");
 }
 
@@ -71,10 +71,10 @@ TEST_F(PlayScreen, ClickingTheWornLipstickChangesNothingButClearsTheFrame) {
     EXPECT_EQ(StoredOutfit(), stored);
     EXPECT_TRUE(Sound(vestiqora::SoundCase::Select).IsPlaying());
     EXPECT_EQ(FrameOf(lipstick), "Img_UI_Backboard01");
-    EXPECT_EQ(Context()->prevTarget.Get(), lipstick);
+    EXPECT_EQ(Context()->Dressing().prevTarget.Get(), lipstick);
     Click(lipstick);  // the marked button again: still cleared
     EXPECT_EQ(FrameOf(lipstick), "Img_UI_Backboard01");
-    EXPECT_EQ(Context()->prevTarget.Get(), lipstick);
+    EXPECT_EQ(Context()->Dressing().prevTarget.Get(), lipstick);
 }
 
 TEST_F(PlayScreen, ClickingAnotherItemMovesTheFrameAndWearsIt) {
@@ -143,13 +143,13 @@ TEST_F(PlayScreen, MakeUpTwiceKeepsTheMakeUpHairAndPropsRestoresItOnce) {
     EXPECT_EQ(WornObjectName(EquipPosition::Hair), "Hair_Bun_01");
     Context()->HandleMainCategory("makeup");
     EXPECT_EQ(WornObjectName(EquipPosition::Hair), "Hair_Bun_01") << "no restore between the two";
-    EXPECT_TRUE(Context()->isExitFromMakeUpMode);
-    EXPECT_EQ(Context()->subCategoryButtons.size(), 10u);
-    EXPECT_EQ(Context()->itemCategoryFilter, "skin");
+    EXPECT_TRUE(Context()->Dressing().isExitFromMakeUpMode);
+    EXPECT_EQ(Context()->Dressing().subCategoryButtons.size(), 10u);
+    EXPECT_EQ(Context()->Dressing().itemCategoryFilter, "skin");
 
     Context()->HandleMainCategory("props");
     EXPECT_EQ(WornObjectName(EquipPosition::Hair), "Hair_Ponytail_01");
-    EXPECT_FALSE(Context()->isExitFromMakeUpMode);
+    EXPECT_FALSE(Context()->Dressing().isExitFromMakeUpMode);
     EXPECT_EQ(WornId(EquipPosition::Hair), 32) << "make-up mode never touches the outfit";
     Context()->HandleMainCategory("facial");
     EXPECT_EQ(WornObjectName(EquipPosition::Hair), "Hair_Ponytail_01");
@@ -214,12 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.category); });
 
 TEST_F(PlayScreen, ItemsOfOtherTypesInTheSameTableAreSkippedAndTheOldListGoes) {
-    std::vector<engine::Handle<engine::GameObject>> old(Context()->itemButtons);
+    std::vector<engine::Handle<engine::GameObject>> old(Context()->Dressing().itemButtons);
     LogCapture log;
     Context()->HandleSubCategory("glasses");
     EXPECT_TRUE(log.Contains("SubCategory Changed To :glasses"));
     EXPECT_TRUE(log.Contains("Pass to Make Item Button : hat , 100"));
-    EXPECT_EQ(Context()->prevTarget.Get(), nullptr) << "no glasses worn";
+    EXPECT_EQ(Context()->Dressing().prevTarget.Get(), nullptr) << "no glasses worn";
     for (const auto& button : old) EXPECT_EQ(button->Parent(), nullptr) << "taken out of the list at once";
     host->RunFrame();
     for (const auto& button : old) EXPECT_FALSE(button);

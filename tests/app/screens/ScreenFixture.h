@@ -118,8 +118,8 @@ protected:
     void EnterPlay() {
         StartApp();
         Context()->HandleUIMessage("PlayButton");
-        ASSERT_TRUE(
-            RunFramesUntil([&] { return Context()->modelHandler && !Context()->itemButtons.empty(); }));
+        ASSERT_TRUE(RunFramesUntil(
+            [&] { return Context()->modelHandler && !Context()->Dressing().itemButtons.empty(); }));
         ASSERT_EQ(CurrentScreen(), "Play");
     }
 
@@ -144,7 +144,7 @@ protected:
     // The item buttons of the list shown, and the one of an item.
     std::vector<engine::GameObject*> ItemButtons() const {
         std::vector<engine::GameObject*> out;
-        for (const auto& button : Context()->itemButtons) out.push_back(button.Get());
+        for (const auto& button : Context()->Dressing().itemButtons) out.push_back(button.Get());
         return out;
     }
     engine::GameObject* ItemButton(int32_t itemIndex) const {
