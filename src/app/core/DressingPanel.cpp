@@ -8,7 +8,7 @@
 #include "app/persistence/SaveData.h"
 #include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
-#include "engine/runtime/Host.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
