@@ -2,7 +2,7 @@
 # A throw-away PostgreSQL for the server's tests and benchmarks: initdb and
 # pg_ctl from Debian's postgresql package, the cluster in DIR, reachable only
 # through a unix socket in DIR (no TCP port to collide with).
-#   scripts/pg-temp.sh start DIR   prints the server's URI (postgresql://...)
+#   scripts/pg-temp.sh start DIR   prints the server's URI (postgresql://...), also kept in DIR/uri
 #   scripts/pg-temp.sh stop DIR    stops it and removes DIR
 # PostgreSQL refuses to run as root: as root the cluster runs as "nobody".
 # Exits 3 when the PostgreSQL binaries are not installed.
@@ -21,28 +21,42 @@ fi
 as_owner=()
 if [ "$(id -u)" -eq 0 ]; then as_owner=(runuser -u nobody --); fi
 
+# The folder the cluster lives in: DIR itself, or (as root, when "nobody"
+# cannot reach DIR, e.g. under /root) a folder in /tmp that DIR names in its
+# file "cluster".
+cluster_of() {
+  if [ -f "$1/cluster" ]; then cat "$1/cluster"; else echo "$1"; fi
+}
+
 case "$cmd" in
 start)
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  cluster=$dir
   if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$dir"
     if ! runuser -u nobody -- test -w "$dir"; then
-      echo "user nobody cannot reach $dir: make its parent folders searchable (chmod o+x)" >&2
-      exit 1
+      cluster=$(mktemp -d /tmp/vq-pg.XXXXXX)
+      chmod 711 "$cluster"
+      chown nobody "$cluster"
+      echo "$cluster" >"$dir/cluster"
     fi
   fi
-  "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U vestiqora -A trust -E UTF8 --no-instructions >"$dir/initdb.log" 2>&1 ||
-    { cat "$dir/initdb.log" >&2; exit 1; }
-  "${as_owner[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -c listen_addresses= -p 5432 -c max_connections=300 -c fsync=on -c synchronous_commit=on" \
-    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
-  echo "postgresql:///postgres?host=$dir&port=5432&user=vestiqora"
+  "${as_owner[@]}" "$bin/initdb" -D "$cluster/data" -U vestiqora -A trust -E UTF8 --no-instructions \
+    >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+  "${as_owner[@]}" "$bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 \
+    -o "-k $cluster -c listen_addresses= -p 5432 -c max_connections=300 -c fsync=on -c synchronous_commit=on" \
+    start >/dev/null || { cat "$cluster/server.log" >&2; exit 1; }
+  uri="postgresql:///postgres?host=$cluster&port=5432&user=vestiqora"
+  echo "$uri" >"$dir/uri"
+  echo "$uri"
   ;;
 stop)
-  if [ -d "$dir/data" ]; then
-    "${as_owner[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null || true
+  cluster=$(cluster_of "$dir")
+  if [ -d "$cluster/data" ]; then
+    "${as_owner[@]}" "$bin/pg_ctl" -D "$cluster/data" -m immediate -w stop >/dev/null || true
   fi
+  [ "$cluster" = "$dir" ] || rm -rf "$cluster"
   rm -rf "$dir"
   ;;
 *)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +38,12 @@ public:
         return Uri(name);
     }
 
+    // The cluster's URI (scripts/pg-temp.sh keeps it in FOLDER/uri) with
+    // another database.
     std::string Uri(const std::string& database) const {
-        return "postgresql:///" + database + "?host=" + folder_ + "&port=5432&user=vestiqora";
+        std::string uri = uri_;
+        const size_t slash = uri.find(":///") + 4, query = uri.find('?');
+        return uri.replace(slash, query - slash, database);
     }
 
 private:
@@ -46,7 +51,7 @@ private:
         // ctest starts one cluster for all server test processes (the
         // server_postgres fixture); a test program run alone starts its own.
         if (const char* shared = std::getenv("VQ_TEST_PG_DIR");
-            shared && std::filesystem::exists(std::filesystem::path(shared) / "data")) {
+            shared && std::filesystem::exists(std::filesystem::path(shared) / "uri")) {
             static PostgresTemp reused(shared, "");
             return &reused;
         }
@@ -65,10 +70,14 @@ private:
     }
 
     PostgresTemp(std::string folder, std::string script)
-        : folder_(std::move(folder)), script_(std::move(script)) {}
+        : folder_(std::move(folder)), script_(std::move(script)) {
+        std::ifstream in(std::filesystem::path(folder_) / "uri");
+        std::getline(in, uri_);
+    }
 
     std::string folder_;
     std::string script_;
+    std::string uri_;
 };
 
 enum class Backend { Sqlite, Postgres };
