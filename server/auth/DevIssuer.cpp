@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,17 +15,19 @@ namespace vestiqora::server {
 
 namespace {
 
-// Created with mode 0600 in one step, so the key is never readable by others,
-// not even for a moment.
-void WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
+// Written under a name of its own with mode 0600 from the start (never
+// readable by others, not even for a moment), then linked into place: a
+// server starting at the same time on the same folder either wins or finds
+// the other's whole key.
+void WritePrivateFileOnce(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temporary = path.string() + ".new." + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create " + temporary.string());
     const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!written) {
-        std::filesystem::remove(path);
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    const bool linked = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    std::filesystem::remove(temporary);
+    if (!linked) throw std::runtime_error("cannot write " + path.string());
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -47,7 +50,7 @@ DevIssuer::DevIssuer(const std::filesystem::path& folder) {
         const KeyHandle fresh = GenerateEcKey();
         const std::string pem = fresh ? PrivateKeyPem(fresh) : "";
         if (pem.empty()) throw std::runtime_error("cannot make the development issuer's key");
-        WritePrivateFile(path, pem);
+        WritePrivateFileOnce(path, pem);
     }
     key_ = ReadPrivateKeyPem(ReadFile(path));
     if (!key_ || !KeyFits(key_, SignatureAlgorithm::ES256)) {

@@ -9,6 +9,7 @@
 #include "codec/RecordJson.h"
 #include "server/PostgresTemp.h"
 #include "server/ServerFixture.h"
+#include "server/db/AccountStore.h"
 #include "support/TempDir.h"
 
 namespace servertest {
@@ -22,6 +23,7 @@ protected:
         std::string why;
         const auto db = DatabaseFor(GetParam(), dir.Path(), why);
         if (!db) GTEST_SKIP() << why;
+        database = *db;
         server = std::make_unique<RunningServer>(dir.Path(), *db);
         client = std::make_unique<WireClient>(server->Port());
     }
@@ -49,6 +51,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    std::string database;
     std::unique_ptr<RunningServer> server;
     std::unique_ptr<WireClient> client;
 };
@@ -235,6 +238,23 @@ TEST_P(GameServerTest, ManyClientsAddingCoinsLoseNoUpdate) {
         EXPECT_EQ(copy.coin, 10 * kRounds);
         EXPECT_EQ(copy.itemlist.size(), size_t(kRounds));
     }
+}
+
+TEST_P(GameServerTest, AFailingDatabaseGets500WithoutItsText) {
+    const std::string token = client->Token("gus@example.com", "google");
+    const std::string userId = Register(token, "gus@example.com.g");
+    vestiqora::server::OpenDatabase(database, 1)->Query("DROP TABLE save_copies", {});
+
+    for (const std::string path : {"/user/savedataget", "/user/savedataset"}) {
+        const auto reply = path == "/user/savedataget"
+                               ? client->Post(path, token, SendUserSaveDataGet{userId, 1})
+                               : client->Post(path, token, SendUserSaveData{userId, 1, R"({"coin":1})"});
+        EXPECT_EQ(reply.status, 500) << path;
+        EXPECT_EQ(reply.text, R"({"status":"error","data":""})") << path;
+    }
+    const std::string log = server->StopAndLog();
+    EXPECT_NE(log.find(R"("status":500,)"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("reason":"storage: )"), std::string::npos) << log;
 }
 
 TEST_P(GameServerTest, DiscoveryHealthAndDevTokensNeedNoSignIn) {
