@@ -62,18 +62,22 @@ measure() { # URL LUA CONNECTIONS
     END { if (bad != "") rps = rps " (" bad " non-2xx!)"; printf "%s %s %s\n", rps, p50, p99 }'
 }
 
+# The ceiling: the empty handler sent the very request /user/info gets (the
+# same token header and body), so the difference is our handler's work.
+measure_ceiling() {
+  port=$(free_port)
+  "$bin/bench/EmptyHandlerServer" "$port" "$threads" &
+  pids+=($!)
+  wait_ready "$port" empty POST
+  for c in 1 8 64; do
+    ceiling_rows+=("| empty handler | same request as /user/info | $c | $(measure "http://127.0.0.1:$port/empty" "$work/info.lua" "$c" | tr ' ' '|' | sed 's/|/ | /g') |")
+  done
+  stop_servers
+}
+ceiling_rows=()
+
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $(echo "$4" | cut -d' ' -f1) | $(echo "$4" | cut -d' ' -f2) | $(echo "$4" | cut -d' ' -f3) |"); }
-
-# The ceiling.
-port=$(free_port)
-"$bin/bench/EmptyHandlerServer" "$port" "$threads" &
-pids+=($!)
-wait_ready "$port" empty POST
-: >"$work/empty.body"
-lua_for "$work/empty.lua" "$work/empty.body" "none"
-for c in 1 8 64; do row "empty handler" "-" "$c" "$(measure "http://127.0.0.1:$port/empty" "$work/empty.lua" "$c")"; done
-stop_servers
 
 # The bodies: the account's info request, and the largest copy that fits
 # the 64 KB body limit.
@@ -145,6 +149,7 @@ PY
 )
 rows+=("| SQLite alone (python3 sqlite3, WAL, synchronous FULL) | durable upsert of a copy | 1 | $sqlite_rate | - | - |")
 run_server_set "SQLite" "$work/data/accounts.sqlite" 1
+measure_ceiling
 if pg=$(./scripts/pg-temp.sh start "$work/pg"); then
   # Each set starts on a fresh database: the rows updated by one set's write
   # runs would otherwise slow the next set's reads until autovacuum ran.
@@ -160,4 +165,4 @@ echo "wrk ${seconds}s per row, $(nproc) cores, $threads server threads per proce
 echo
 echo "| server | endpoint | connections | requests/s | p50 | p99 |"
 echo "|---|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+printf '%s\n' "${ceiling_rows[@]}" "${rows[@]}"
