@@ -134,9 +134,11 @@ run_server_set() { # LABEL DB PROCESSES
   stop_servers
 }
 
+run_server_set "SQLite" "$work/data/accounts.sqlite" 1
+measure_ceiling
 # What SQLite itself commits durably here (WAL, synchronous=FULL, one writer
 # upserting a copy of the same size): the reference for the write rows.
-sqlite_rate=$(python3 - "$work/reference.sqlite" "$(wc -c <"$work/save.body" 2>/dev/null || echo 46000)" <<'PY'
+sqlite_rate=$(python3 - "$work/reference.sqlite" "$(wc -c <"$work/save.body")" <<'PY'
 import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("PRAGMA journal_mode=WAL"); db.execute("PRAGMA synchronous=FULL")
@@ -147,9 +149,7 @@ while time.monotonic() - start < 2:
 print("%.0f" % (n / (time.monotonic() - start)))
 PY
 )
-rows+=("| SQLite alone (python3 sqlite3, WAL, synchronous FULL) | durable upsert of a copy | 1 | $sqlite_rate | - | - |")
-run_server_set "SQLite" "$work/data/accounts.sqlite" 1
-measure_ceiling
+reference_row=("| SQLite alone (python3 sqlite3, WAL, synchronous FULL) | durable upsert of a copy | 1 | $sqlite_rate | - | - |")
 if pg=$(./scripts/pg-temp.sh start "$work/pg"); then
   # Each set starts on a fresh database: the rows updated by one set's write
   # runs would otherwise slow the next set's reads until autovacuum ran.
@@ -165,4 +165,4 @@ echo "wrk ${seconds}s per row, $(nproc) cores, $threads server threads per proce
 echo
 echo "| server | endpoint | connections | requests/s | p50 | p99 |"
 echo "|---|---|---|---|---|---|"
-printf '%s\n' "${ceiling_rows[@]}" "${rows[@]}"
+printf '%s\n' "${ceiling_rows[@]}" "${reference_row[@]}" "${rows[@]}"
