@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlTarget.h"
+#include "engine/render/gl/SceneCache.h"
 #include "engine/render/gl/SceneDrawer.h"
 #include "engine/render/gl/UiDrawer.h"
 #include "engine/render/sdl/SdlGlContext.h"
@@ -145,9 +146,10 @@ void Renderer::Render(Camera& camera) {
                               entry.shown->clearColor != camera.clearColor;
     if (!sceneChanged && entry.shown->ui == ui) return;
     if (sceneChanged) {
-        target.BindForDrawing();
-        Clear(camera.clearColor);
-        drawer->Draw(picture);
+        if (!entry.still) entry.still = std::make_unique<gl::SceneCache>();
+        if (entry.still->Draw(*drawer, target, picture, entry.shown ? &entry.shown->picture : nullptr,
+                              camera.clearColor))
+            ++picturesFromStillSet;
     }
     target.Resolve();
     if (withUi) {

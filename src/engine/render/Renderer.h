@@ -26,6 +26,7 @@ class SceneHost;
 
 namespace gl {
 class GlTarget;
+class SceneCache;
 class SceneDrawer;
 class UiDrawer;
 }  // namespace gl
@@ -91,6 +92,9 @@ public:
     // How many camera pictures were drawn so far; a frame that showed
     // nothing new and was kept does not count.
     std::uint64_t PicturesDrawn() const { return picturesDrawn; }
+    // How many of those started from a copy of the still set behind the
+    // moving parts instead of drawing it again.
+    std::uint64_t PicturesFromStillSet() const { return picturesFromStillSet; }
 
 private:
     // What a target holds, so that a frame showing nothing new is kept.
@@ -103,6 +107,7 @@ private:
         Handle<const Component> camera;
         std::unique_ptr<gl::GlTarget> target;
         std::unique_ptr<Shown> shown;
+        std::unique_ptr<gl::SceneCache> still;
     };
 
     // The camera's target, prepared for its size and samples.
@@ -131,6 +136,7 @@ private:
     int screenSamples = kDefaultAntiAliasing;
     FramePath framePath = FramePath::Lean;
     std::uint64_t picturesDrawn = 0;
+    std::uint64_t picturesFromStillSet = 0;
 };
 
 }  // namespace engine

@@ -118,6 +118,35 @@ TEST_F(FrameReuseTest, EveryChangeToWhatIsShownDrawsAgainAndOnlyOnce) {
     }
 }
 
+// The set (first in the scene) stands still while a cube moves through it:
+// after two still frames the set is kept and each picture starts from it,
+// yet every picture is the one a full redraw gives.
+TEST_F(FrameReuseTest, AStillSetIsKeptBehindAMovingObjectAndThePicturesStayTheSame) {
+    std::vector<engine::RgbImage> lean;
+    const auto placeAt = [&](int frame) {
+        shape->GetTransform().SetLocalPosition({0.15f * static_cast<float>(frame) - 0.6f, 0, 0.5f});
+    };
+    // The set: a textured wall behind the cube, which moves below an object
+    // made after it, so the wall comes first; the cube's outline crosses it.
+    auto wall = rendertest::Toon({0.4f, 0.7f, 0.9f, 1});
+    wall->SetTexture("_Diffuse", rendertest::MakeTexture(2, 2,
+                                                         {255, 255, 255, 255, 128, 128, 128, 255,  //
+                                                          128, 128, 128, 255, 255, 255, 255, 255}));
+    Place(rendertest::Quad(4), wall, {0, 0, -0.3f});
+    shape->GetGameObject().SetParent(&host.CreateObject("Mover"));
+    for (int frame = 0; frame < 6; ++frame) {
+        placeAt(frame);
+        host.RunFrame();
+        lean.push_back(camera->ReadPixels());
+    }
+    EXPECT_GE(renderer->PicturesFromStillSet(), 3u);
+    for (int frame = 0; frame < 6; ++frame) {
+        placeAt(frame);
+        EXPECT_LE(LargestDifference(lean[static_cast<std::size_t>(frame)], Redrawn()), 2)
+            << "frame " << frame;
+    }
+}
+
 TEST_F(FrameReuseTest, AMainCameraTurnedToATextureDrawsWithoutTheUiAndBackWithIt) {
     ASSERT_EQ(Frame(), 1u);
     const auto withUi = camera->ReadPixels();

@@ -67,6 +67,13 @@ void GlTarget::Resolve() const {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+void GlTarget::CopySamplesFrom(const GlTarget& other) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.multisampled);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, multisampled);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
 void GlTarget::MarkDrawn() {
     // Main thread only, like every GL call.
     static std::uint64_t pictures = 0;

@@ -20,6 +20,14 @@ public:
     // Reallocates only when the size or the samples change.
     void Prepare(int width, int height, int samples);
     void BindForDrawing() const;
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Samples() const { return samples; }
+    bool SameShapeAs(const GlTarget& other) const {
+        return multisampled && width == other.width && height == other.height && samples == other.samples;
+    }
+    // Every sample of colour and depth from a target of the same shape.
+    void CopySamplesFrom(const GlTarget& other) const;
     void Resolve() const;
     // The single-sampled picture, for what is drawn over it after Resolve.
     void BindResolvedForDrawing() const;

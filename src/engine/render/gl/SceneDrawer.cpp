@@ -13,27 +13,28 @@
 
 namespace engine::gl {
 
-void SceneDrawer::Draw(const Picture& picture) {
-    shader.BeginFrame(picture.frame);
+void SceneDrawer::Draw(const ToonShader::Frame& frame, std::span<const Item> opaque,
+                       std::span<const Item> outlined, std::span<const Item> transparent) {
+    shader.BeginFrame(frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     // Cloth is often a single sheet seen from both sides.
     glDisable(GL_CULL_FACE);
-    DrawItems(picture.opaque, false);
+    DrawItems(opaque, false);
 
     // Inverted hull: only the back faces of the pushed-out copy show, as a rim.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glFrontFace(GL_CCW);
-    DrawItems(picture.opaque, true);
+    DrawItems(outlined, true);
     glDisable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(picture.transparent, false);
+    DrawItems(transparent, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -119,7 +120,7 @@ std::vector<glm::mat4> SceneDrawer::SkinMatrices(const SkinnedMeshRenderer& rend
     return skin;
 }
 
-void SceneDrawer::DrawItems(const std::vector<Item>& items, bool outline) {
+void SceneDrawer::DrawItems(std::span<const Item> items, bool outline) {
     for (const auto& item : items) {
         if (outline && !item.material.outlined) continue;
         if (outline)

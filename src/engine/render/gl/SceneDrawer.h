@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/gl/GlMesh.h"
@@ -55,7 +56,13 @@ public:
     // blended meshes are deformed (again only when their bones or weights
     // moved).
     Picture Collect(SceneHost& host, const ToonShader::Frame& frame, const glm::mat4& view);
-    void Draw(const Picture& picture);
+    void Draw(const Picture& picture) {
+        Draw(picture.frame, picture.opaque, picture.opaque, picture.transparent);
+    }
+    // Parts of a picture: the opaque items, then the outlines of outlined
+    // ones, then the transparent ones, each in the order given.
+    void Draw(const ToonShader::Frame& frame, std::span<const Item> opaque, std::span<const Item> outlined,
+              std::span<const Item> transparent);
     // Frees GPU copies of meshes and textures nothing refers to any more.
     void Purge();
     // See ToonShader::SetSingleProgram.
@@ -81,7 +88,7 @@ private:
     void Deformed(const SkinnedMeshRenderer& renderer, Item& item);
     static bool NeedsDeforming(const SkinnedMeshRenderer& renderer);
     static std::vector<glm::mat4> SkinMatrices(const SkinnedMeshRenderer& renderer);
-    void DrawItems(const std::vector<Item>& items, bool outline);
+    void DrawItems(std::span<const Item> items, bool outline);
 
     ToonShader shader;
     GlTextureCache textures;
