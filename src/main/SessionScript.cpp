@@ -144,6 +144,7 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         return "expected a log line containing \"" + line.argument +
                "\", found none since the previous expect-log";
     }
+    if (line.command == "wait-log") return WaitLog(line, runner);
     if (line.command == "tap-at" || line.command == "drag" || line.command == "pinch")
         return Touch(line, runner);
     if (line.command == "tap") return TapObject(line, runner);
@@ -154,6 +155,28 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         return {};
     }
     return "unknown command \"" + line.command + "\"";
+}
+
+// wait-log TEXT [FRAMES]: frames run until a line containing TEXT is
+// written (one seen since the previous expect-log or wait-log counts at once).
+std::string SessionScript::WaitLog(const Line& line, Runner& runner) {
+    std::string text = line.argument;
+    int limit = kDefaultWaitFrames;
+    if (const auto space = text.find_last_of(" \t"); space != std::string::npos) {
+        std::string error;
+        if (const auto frames = ScriptArguments::FrameCount(Trim(text.substr(space)), error)) {
+            limit = *frames;
+            text = Trim(text.substr(0, space));
+        }
+    }
+    if (text.empty()) return "wait-log needs TEXT [FRAMES]";
+    for (int frame = 0; !capture->Contains(text); ++frame) {
+        if (frame == limit || runner.GetHost().QuitRequested())
+            return "waited " + std::to_string(frame) + " frames for a log line containing \"" + text + "\"";
+        runner.RunFrames(1);
+    }
+    capture->Clear();
+    return {};
 }
 
 std::string SessionScript::Touch(const Line& line, Runner& runner) {

@@ -26,6 +26,8 @@ public:
 
     // Longer lines are not commands but a damaged or wrong file.
     static constexpr std::size_t kMaxLineLength = 4096;
+    // Frames wait-log runs at most when the script names none.
+    static constexpr int kDefaultWaitFrames = 300;
 
     // Reads a script; nullopt with error set to "FILE:LINE: ..." when the
     // file is not a regular readable file or a line is too long.
@@ -47,6 +49,8 @@ private:
     std::string Touch(const Line& line, Runner& runner);
     // tap NAME: a finger on the centre of a UI object found by name.
     std::string TapObject(const Line& line, Runner& runner);
+    // wait-log TEXT [FRAMES]: frames until the log shows TEXT.
+    std::string WaitLog(const Line& line, Runner& runner);
     // alert and expect-alert: the open alert dialog.
     std::string Alert(const Line& line, Runner& runner);
 

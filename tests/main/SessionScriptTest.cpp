@@ -95,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LogLineSeenOnce",
                     "frames 1\nexpect-log Enter : Title\n# again\nexpect-log Enter : Title\n",
                     "demo.vqs:4: expected a log line containing \"Enter : Title\", found none since the "
-                    "previous expect-log"}),
+                    "previous expect-log"},
+        // wait-log runs frames until the line comes, and gives up after its frames.
+        FailureCase{"WaitedInVain", "wait-log Enter : Title 3\nwait-log Level Loaded 5\n",
+                    "demo.vqs:2: waited 5 frames for a log line containing \"Level Loaded\""},
+        FailureCase{"WaitLogWithoutText", "wait-log\n", "demo.vqs:1: wait-log needs TEXT [FRAMES]"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The quit confirmation of the title is the in-app alert; a script reads

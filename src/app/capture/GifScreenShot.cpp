@@ -146,8 +146,7 @@ engine::Routine GifScreenShot::ThumbnailRoutine(std::function<void(engine::RgbIm
     if (screen.Empty())
         Logger::LogError("SaveScreenShot : the screen could not be read");
     else
-        thumbnail = ScaleTexture(Crop(screen, ThumbnailRect(screen.width, screen.height)), kThumbnailWidth,
-                                 kThumbnailHeight);
+        thumbnail = ReadThumbnail(screen);
     busy = false;
     if (onEndScreen) onEndScreen();
     if (onCompleteSave) onCompleteSave(std::move(thumbnail));
@@ -198,6 +197,11 @@ engine::RgbImage GifScreenShot::ReadScreen() {
 platform::MediaFileNames::LocalTime GifScreenShot::LocalNow() const {
     const auto now = std::chrono::floor<std::chrono::milliseconds>(services.clock.Now());
     return platform::MediaFileNames::LocalTime{now.time_since_epoch() + services.device.UtcOffset()};
+}
+
+engine::RgbImage GifScreenShot::ReadThumbnail(const engine::RgbImage& screen) {
+    return ScaleTexture(Crop(screen, ThumbnailRect(screen.width, screen.height)), kThumbnailWidth,
+                        kThumbnailHeight);
 }
 
 GifScreenShot::Rect GifScreenShot::ThumbnailRect(int width, int height) {

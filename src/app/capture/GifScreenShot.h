@@ -58,6 +58,8 @@ public:
     static engine::RgbImage ScaleTexture(const engine::RgbImage& source, int targetWidth, int targetHeight);
     // The thumbnail's region of a width x height screen, inside the screen.
     static Rect ThumbnailRect(int width, int height);
+    // The 210 x 300 thumbnail of a screen read back (rows top to bottom).
+    static engine::RgbImage ReadThumbnail(const engine::RgbImage& screen);
 
     bool IsCapturing() const { return busy; }
 
