@@ -16,7 +16,7 @@ packages=(
   libcpp-httplib-dev libpq-dev postgresql
   libspng-dev libgif-dev
   clang libclang-rt-14-dev clang-format
-  wrk ffmpeg
+  wrk ffmpeg nodejs
 )
 
 missing=()
