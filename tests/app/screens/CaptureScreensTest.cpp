@@ -33,8 +33,8 @@ protected:
         if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context from EGL on this machine";
         renderer->SetScreenSize(108, 192);
         Context()->HandleUIMessage("PlayButton");
-        ASSERT_TRUE(
-            RunFramesUntil([&] { return Context()->modelHandler && !Context()->itemButtons.empty(); }));
+        ASSERT_TRUE(RunFramesUntil(
+            [&] { return Context()->modelHandler && !Context()->Dressing().itemButtons.empty(); }));
     }
     void TearDown() override {
         if (host) host.reset();
