@@ -32,6 +32,13 @@ public:
         images[path] = image;
         return path;
     }
+    std::optional<std::string> SaveFile(std::span<const std::byte> bytes, std::string_view album,
+                                        std::string_view fileName, std::string_view extension) override {
+        if (fail) return std::nullopt;
+        const auto path = FreePath(album, fileName, extension);
+        files[path].assign(bytes.begin(), bytes.end());
+        return path;
+    }
     std::optional<std::string> CopyMedia(const std::filesystem::path& existing, std::string_view album,
                                          std::string_view fileName, std::string_view extension,
                                          bool) override {
@@ -42,14 +49,15 @@ public:
     }
 
     bool fail = false;
-    std::map<std::string, platform::RgbPixels> images;  // by path
-    std::map<std::string, std::string> copies;          // path: source
+    std::map<std::string, platform::RgbPixels> images;    // by path
+    std::map<std::string, std::string> copies;            // path: source
+    std::map<std::string, std::vector<std::byte>> files;  // by path
 
 private:
     std::string FreePath(std::string_view album, std::string_view name, std::string_view extension) const {
         const std::string base = "gallery/" + std::string(album) + "/" + std::string(name);
         std::string path = base + std::string(extension);
-        for (int n = 2; images.contains(path) || copies.contains(path); ++n)
+        for (int n = 2; images.contains(path) || copies.contains(path) || files.contains(path); ++n)
             path = base + " " + std::to_string(n) + std::string(extension);
         return path;
     }

@@ -28,9 +28,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/gif/MediaFileNames.h"
 
 namespace engine {
 class AudioSource;
+class FontLibrary;
 class GameObject;
 class LayoutReader;
 class Scene;
@@ -156,6 +158,18 @@ public:
     // The device's current local date and time.
     DateTime LocalNow() const;
 
+    // The outfit leaving and entering the app (GameContextShare.cpp).
+    static constexpr int32_t kCardSaved = 307;  // {0}: the outfit code
+    static constexpr int32_t kCardFailed = 308;
+    // A card file or an outfit code: checked whole, then worn and saved, with
+    // a notice either way. False (nothing changed) when it was refused.
+    bool ImportOutfit(const std::string& fileOrCode);
+    // The card of a saved slot into the gallery and the share sheet; its code
+    // is shown. False (logged) for a free slot or when nothing was written.
+    bool ShareCard(int32_t slot);
+    // The platform's alert titled "Notice" with one "OK" button.
+    void Notice(const std::string& text);
+
     // UI helpers.
     void ShowPlayUI(bool isShow);
     void ShowPlayUI_WithCameraMode(bool isShow);
@@ -218,12 +232,16 @@ private:
     void ApplyHairPalette(int32_t paletteIndex);
     void ApplyBrowPalette(int32_t paletteIndex);
     engine::Routine SceneChangeRoutine(std::string sceneName);
+    platform::MediaFileNames::LocalTime LocalMilliseconds() const;
 
     AppServices& services;
     std::unique_ptr<QuorinBase::StateManager<GameContext>> stateManager;
     DressingPanel dressing{*this};
     std::uint64_t sceneLoadedSubscription = 0;
     std::bitset<kUIStateNames.size()> reportedMissingScreens;
+    // Captions of outfit cards; made with the first card.
+    std::unique_ptr<engine::FontLibrary> cardFonts;
+    platform::MediaFileNames mediaNames;
 };
 
 }  // namespace vestiqora

@@ -245,6 +245,31 @@ bool SaveData::LoadSlot(int32_t slotNumber, const std::function<void()>& loadCal
     return true;
 }
 
+std::optional<SaveContext> SaveData::PeekSlot(int32_t slotNumber) {
+    if (slotNumber < 0 || slotNumber >= UnlockedSaveSlot() * 3) return std::nullopt;
+    auto loaded = serializer.LoadRecord(MakeSaveDataName(slotNumber));
+    if (loaded.status != platform::LoadStatus::Ok) {
+        if (loaded.status == platform::LoadStatus::Damaged)
+            engine::Logger::LogError("SaveData - slot " + std::to_string(slotNumber) +
+                                     " cannot be read : " + loaded.problem);
+        return std::nullopt;
+    }
+    auto context = SaveContext::Decode(loaded.bytes);
+    if (!context)
+        engine::Logger::LogError("SaveData - slot " + std::to_string(slotNumber) +
+                                 " is not an outfit record this version can read");
+    return context;
+}
+
+bool SaveData::ReplaceOutfit(SaveContext outfit) {
+    SaveContext* current = Current("ReplaceOutfit");
+    if (!current) return false;
+    outfit.cameraPosition = current->cameraPosition;
+    outfit.cameraRotation = current->cameraRotation;
+    *current = std::move(outfit);
+    return true;
+}
+
 bool SaveData::IsSlotSaved(int32_t index) { return serializer.Exists(MakeSaveDataName(index)); }
 
 void SaveData::RemoveSave(int32_t index) {

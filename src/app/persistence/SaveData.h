@@ -100,6 +100,13 @@ public:
     // The slot's thumbnail; nullptr when none is stored or it cannot be read.
     std::shared_ptr<engine::Texture> SavedScreenShot(int32_t index);
     static std::string MakeSaveDataName(int32_t slotNumber);
+    // A saved slot's outfit, read without making it current; nullopt when
+    // the slot is free, out of range or cannot be read (logged, left as it is).
+    std::optional<SaveContext> PeekSlot(int32_t slotNumber);
+    // An outfit from outside (an import, checked before) becomes the
+    // current one; the camera pose recorded last stays. Not stored: the
+    // caller saves. False (logged) before the first Load.
+    bool ReplaceOutfit(SaveContext outfit);
     static std::string MakeSaveImageName(int32_t slotNumber);
 
     // Account files.

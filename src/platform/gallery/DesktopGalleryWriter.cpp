@@ -160,6 +160,17 @@ std::optional<std::string> DesktopGalleryWriter::SaveImage(const RgbPixels& imag
     return Publish(picturesFolder / album, fileName, ".png", [&](int fd) { return WriteAll(fd, *png); });
 }
 
+std::optional<std::string> DesktopGalleryWriter::SaveFile(std::span<const std::byte> bytes,
+                                                          std::string_view album, std::string_view fileName,
+                                                          std::string_view extension) {
+    if (!PlainName(album) || !PlainName(std::string(fileName) + std::string(extension))) {
+        LogError("Gallery: refused the album or file name \"" + std::string(album) + "/" +
+                 std::string(fileName) + std::string(extension) + "\"");
+        return std::nullopt;
+    }
+    return Publish(picturesFolder / album, fileName, extension, [&](int fd) { return WriteAll(fd, bytes); });
+}
+
 std::optional<std::string> DesktopGalleryWriter::CopyMedia(const std::filesystem::path& existing,
                                                            std::string_view album, std::string_view fileName,
                                                            std::string_view extension, bool) {

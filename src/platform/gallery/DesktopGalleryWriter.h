@@ -23,6 +23,8 @@ public:
 
     std::optional<std::string> SaveImage(const RgbPixels& image, std::string_view album,
                                          std::string_view fileName, ImageFormat format, int quality) override;
+    std::optional<std::string> SaveFile(std::span<const std::byte> bytes, std::string_view album,
+                                        std::string_view fileName, std::string_view extension) override;
     std::optional<std::string> CopyMedia(const std::filesystem::path& existing, std::string_view album,
                                          std::string_view fileName, std::string_view extension,
                                          bool isImage) override;

@@ -1,10 +1,12 @@
-// The device gallery: pictures saved into a named album, and media files
-// made elsewhere copied in. A name already taken in the album is never
-// replaced; the new file gets " 2", " 3", ... before its extension.
+// The device gallery: pictures saved into a named album, files the app made
+// (cards, 3D models) written there, and media files made elsewhere copied in. A name already taken in the
+// album is never replaced; the new file gets " 2", " 3", ... before its extension.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ public:
     virtual std::optional<std::string> SaveImage(const RgbPixels& image, std::string_view album,
                                                  std::string_view fileName, ImageFormat format,
                                                  int quality) = 0;
+    // Writes bytes made by the app (an outfit card, a 3D model) into the
+    // album as fileName + extension; the file's path, or nullopt after logging.
+    virtual std::optional<std::string> SaveFile(std::span<const std::byte> bytes, std::string_view album,
+                                                std::string_view fileName, std::string_view extension) = 0;
     // Copies an existing file into the album as fileName + extension
     // (extension with its dot, ".gif"); the copy's path, or nullopt after
     // logging. The source is left as it was.
