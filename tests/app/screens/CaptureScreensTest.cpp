@@ -36,8 +36,11 @@ protected:
         ASSERT_TRUE(RunFramesUntil(
             [&] { return Context()->modelHandler && !Context()->Dressing().itemButtons.empty(); }));
     }
-    void TearDown() override {
-        if (host) host.reset();
+    void TearDown() override { StopApp(); }
+    // The renderer leaves the host it draws for, so it goes first.
+    void StopApp() {
+        renderer.reset();
+        host.reset();
     }
 
     std::string PopupText() const {
@@ -91,7 +94,7 @@ TEST_F(SaveSlots, SavingAgainRemovesTheOldThumbnailBeforeTheOutfitIsWritten) {
     ASSERT_TRUE(saveGames.Exists("SaveData_7.png"));
     // The app dies after the new outfit and before its thumbnail.
     Save().SaveSlot(7, Context()->MainCameraPose(), {}, {}, {});
-    host.reset();
+    StopApp();
     EXPECT_TRUE(saveGames.Exists("SaveData_7.dat"));
     EXPECT_FALSE(saveGames.Exists("SaveData_7.png")) << "the old outfit's picture would show for the new one";
 }
