@@ -5,7 +5,9 @@ loads its type from, a texture item its .png, a colour item a colour the app
 parses, a pose an animation state of the character, an expression blend shapes
 that exist, an eyeball its tiling and offset, a link a record to point at.
 Prints each record that fails with its id and type and exits 1; then the size
-of content/ and the model with the most triangles.
+of content/ and the model with the most triangles. Every model is also run
+through Khronos' glTF-Validator (scripts/gltf-validate.sh); one with an error
+fails the check too.
 
     python3 tools/content/check_content.py [--content DIR]
 
@@ -16,6 +18,7 @@ import json
 import pathlib
 import re
 import struct
+import subprocess
 import sys
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
@@ -32,17 +35,13 @@ def source(path):
 
 
 def app_rules():
-    handler = source("src/app/model/ModelHandler.cpp")
-    table = handler[handler.index("kItemFolders[]"):]
-    folders = dict(re.findall(r'\{"(\w+)", "(\w+/)"\}', table[:table.index("};")]))
-    styledb = source("src/app/styledb/StyleDB.cpp")
-
-    def names(array):
-        body = styledb[styledb.index(array):]
-        return set(re.findall(r'"(\w+)"', body[:body.index("};")]))
+    rows = re.findall(r'ItemType\{"(\w+)",\s*T::\w+,\s*K::(\w+),\s*"([^"]*)"', source("src/app/styledb/ItemTypes.cpp"))
+    folders = {type_: folder for type_, _, folder in rows if folder}
+    textures = {type_ for type_, kind, _ in rows if kind in ("Texture", "TextureAndColour")}
+    colours = {type_ for type_, kind, _ in rows if kind in ("Colour", "TextureAndColour")}
     colour_source = source("src/app/model/HtmlColor.cpp")
     colour_names = set(re.findall(r'\{"(\w+)", 0x[0-9A-Fa-f]{6}\}', colour_source))
-    return folders, names("kTextureTypes[]"), names("kColorTypes[]"), colour_names
+    return folders, textures, colours, colour_names
 
 
 def parses_as_colour(text, named):
@@ -162,6 +161,21 @@ def summary(content):
         print("largest model: %s, %d triangles" % (heaviest[1].relative_to(content), heaviest[0]))
 
 
+def invalid_models(content):
+    """The validator's lines for the models that have errors (none when all pass)."""
+    models = sorted(str(p) for p in content.rglob("*.glb"))
+    if not models:
+        return []
+    run = subprocess.run([str(REPO / "scripts" / "gltf-validate.sh"), *models], capture_output=True, text=True)
+    if run.returncode == 0:
+        return []
+    if run.returncode != 1:
+        sys.exit("the glTF validator could not run:\n" + run.stderr + run.stdout)
+    lines = run.stdout.splitlines()
+    return [line for i, line in enumerate(lines)
+            if line.startswith("  error") or (" 0 errors" not in line and line.endswith("warnings"))]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--content", type=pathlib.Path, default=REPO / "content")
@@ -170,9 +184,14 @@ def main():
     for line in failures:
         print("missing:", line)
     summary(content)
+    invalid = invalid_models(content)
+    for line in invalid:
+        print("invalid:", line.strip())
     if failures:
         sys.exit("%d records cannot be shown" % len(failures))
-    print("every record of the tables can be shown")
+    if invalid:
+        sys.exit("models with glTF errors (scripts/gltf-validate.sh)")
+    print("every record of the tables can be shown; every model passes the glTF validator")
 
 
 if __name__ == "__main__":

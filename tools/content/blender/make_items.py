@@ -217,7 +217,7 @@ def export_rigid(folder, prefab, objs, origin, props=None):
 def finish(folder, prefab, animated):
     meshes = [o for o in bpy.data.objects if o.type == "MESH"]
     path = item_path(folder, prefab)
-    vq.export_glb(path, animated)
+    vq.export_glb(path, animated, skins_at_root=True)
     print("ITEM", folder + "/" + prefab, "triangles", vq.triangle_count(meshes), "bytes", os.path.getsize(path),
           [m.name for o in meshes for m in o.data.materials])
 

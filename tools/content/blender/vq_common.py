@@ -547,8 +547,30 @@ def reset_scene():
     np.random.seed(7)
 
 
-def export_glb(path, with_animations):
+def _textured(obj):
+    return any(m is not None and m.use_nodes and any(n.type == "TEX_IMAGE" for n in m.node_tree.nodes)
+               for m in obj.data.materials)
+
+
+def wrap_uvs_round_axis():
+    """A textured mesh made without UVs (a rib, a knot) gets them round the
+    body's vertical axis: u the angle, v the height in metres. Its pattern
+    then runs on round it instead of showing one texel."""
+    for obj in bpy.data.objects:
+        if obj.type != "MESH" or obj.data.uv_layers or not _textured(obj):
+            continue
+        layer = obj.data.uv_layers.new(name="UVMap")
+        for poly in obj.data.polygons:
+            for li in poly.loop_indices:
+                co = obj.matrix_world @ obj.data.vertices[obj.data.loops[li].vertex_index].co
+                layer.data[li].uv = (0.5 + math.atan2(co.x, -co.y) / (2 * math.pi), co.z)
+
+
+def export_glb(path, with_animations, skins_at_root=False):
+    """skins_at_root: skinned meshes become roots of the scene (bones place
+    them; a parent's transform would not), as the validator asks."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    wrap_uvs_round_axis()
     bpy.ops.export_scene.gltf(
         filepath=path, export_format="GLB", export_yup=True, export_apply=False,
         export_extras=True, export_animations=with_animations, export_nla_strips=True,
@@ -558,7 +580,7 @@ def export_glb(path, with_animations):
         export_texcoords=True, export_normals=True, export_tangents=False, export_materials="EXPORT",
         export_current_frame=False, export_reset_pose_bones=True)
     first = [INITIAL_STATE, INITIAL_STATE + HEEL_SUFFIX] if with_animations else []
-    dropped = vq_glb.tidy(path, first)
+    dropped = vq_glb.tidy(path, first, skins_at_root)
     print("STILL CHANNELS DROPPED", len(dropped), sorted({p for _, p in dropped}))
 
 

@@ -207,10 +207,38 @@ def repack(doc, binary):
     return bytes(out)
 
 
-def tidy(path, first_animations=()):
+def skins_to_scene_roots(doc):
+    """Moves every node with a skin out of its parent to the end of the
+    scene's roots. Its vertices are placed by the joints alone, so nothing
+    moves; a parent's transform would be ignored anyway."""
+    scene = doc["scenes"][doc.get("scene", 0)]
+    for node in doc.get("nodes", []):
+        children = node.get("children", [])
+        skinned = [c for c in children if "skin" in doc["nodes"][c]]
+        if not skinned:
+            continue
+        kept = [c for c in children if c not in skinned]
+        if kept:
+            node["children"] = kept
+        else:
+            del node["children"]
+        scene["nodes"] += skinned
+
+
+def drop_empty_lists(doc):
+    """Top-level lists left empty (animations of a model that has none) are
+    not allowed by glTF: they go."""
+    for key in [k for k, v in doc.items() if isinstance(v, list) and not v]:
+        del doc[key]
+
+
+def tidy(path, first_animations=(), skins_at_root=False):
     doc, binary = read_glb(path)
     binary = canonical_vertices(doc, binary)
     dropped = drop_rest_channels(doc, binary) if doc.get("animations") else []
     put_first(doc, list(first_animations))
+    if skins_at_root:
+        skins_to_scene_roots(doc)
+    drop_empty_lists(doc)
     write_glb(path, doc, repack(doc, binary))
     return dropped
