@@ -813,8 +813,11 @@ def problems_of(scene):
 
 # The main camera under its orbiter (the orbit camera turns the orbiter), the
 # background anchor, a key light from the front left above, and a gentle wind
-# for the spring bones. The model faces +Z; the camera looks down its own -Z,
-# so it stands in front of the model.
+# for the spring bones: the wind source carries the strength, and the
+# spring-bone wind zone beside it copies it and hands it to every manager
+# that receives wind (skirts and necklaces; hair and hats never do). The
+# model faces +Z; the camera looks down its own -Z, so it stands in front of
+# the model.
 main_camera = node("Main Camera", None, {"type": "Camera", "fieldOfView": 30, "clearColor": [0.93, 0.9, 0.95, 1.0]})
 main_camera["tag"] = "MainCamera"
 main_camera["position"] = [0.0, 0.0, 5.6]
@@ -823,8 +826,9 @@ orbiter["position"] = [0.0, 0.85, 0.0]
 key_light = node("Key Light", None, {"type": "Light", "color": [1.0, 0.98, 0.95], "intensity": 0.85,
                                      "ambientColor": [0.15, 0.14, 0.17]})
 key_light["rotation"] = [-35.0, -25.0, 0.0]
-wind = node("Wind Zone", None, {"type": "WindSource", "mode": "Directional", "windMain": 0.4, "windTurbulence": 0.3,
-                                "windPulseMagnitude": 0.2, "windPulseFrequency": 0.1})
+wind = node("Wind Zone", None, {"type": "WindSource", "mode": "Directional", "windMain": 0.15, "windTurbulence": 0.3,
+                                "windPulseMagnitude": 0.2, "windPulseFrequency": 0.1},
+            {"type": "PhysicalBoneWindZone"})
 wind["rotation"] = [0.0, 200.0, 0.0]
 room_scene = {"objects": [orbiter, node("BG_Loc", None), key_light, wind]}
 

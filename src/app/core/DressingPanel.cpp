@@ -165,6 +165,12 @@ void DressingPanel::MakeItemButtons(const std::string& category) {
     }
 }
 
+void DressingPanel::MarkWornItemAgain() {
+    if (prevTarget) SetFrame(prevTarget.Get(), context.uiAtlas, kUnmarkedFrame);
+    prevTarget = nullptr;
+    MarkWornItemButton(itemCategoryFilter);
+}
+
 void DressingPanel::MarkWornItemButton(const std::string& category) {
     const ItemState* state =
         context.save ? context.save->GetItemState(SaveData::ItemTypeToPos(category)) : nullptr;

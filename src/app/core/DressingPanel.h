@@ -32,6 +32,9 @@ public:
     void MakeItemButton(const std::string& itemType, int32_t itemIndex, const std::string& icon_name,
                         int32_t buy_type, int32_t price);
     void SetSelectItemButton(engine::GameObject* target);
+    // Marks the button of what is worn now in the shown list, and only that
+    // one (after the whole outfit changed under the list).
+    void MarkWornItemAgain();
 
     std::vector<engine::Handle<engine::GameObject>> subCategoryButtons;
     std::vector<engine::Handle<engine::GameObject>> itemButtons;

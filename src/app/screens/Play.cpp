@@ -60,6 +60,7 @@ void GameContext::Play::AskRemoveAll() {
         [owner] {
             owner->ResetModelItem();
             if (owner->modelHandler) owner->modelHandler->SetDefaultItem();
+            owner->Dressing().MarkWornItemAgain();
         },
         [owner] { owner->CloseMessagePopup(); });
 }

@@ -10,6 +10,8 @@
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"
 #include "app/model/ModelHandler.h"
+#include "app/model/PhysicalBone.h"
+#include "app/model/PhysicalBoneManager.h"
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/host/Host.h"
@@ -120,6 +122,51 @@ TEST_F(ShippedOutfit, ThePonytailsSpringBonesSwayAndSettle) {
     EXPECT_GT(glm::distance(rest, hanging()), 0.02f) << "the tail should lag when the model turns";
     host.RunFrames(150);
     EXPECT_LT(glm::distance(rest, hanging()), 0.02f) << "and hang as before once it has settled";
+}
+
+// A skirt, socks or a necklace hangs directly under the model's root and
+// keeps its manager's wind: the room's wind must reach it. Two chains hang
+// there side by side, one receiving wind and one not, while the model stands.
+TEST_F(ShippedOutfit, AChainUnderTheModelsRootSwaysInTheRoomsWindWhileTheModelStands) {
+    auto& handler = DressForFirstRun();
+    struct Chain {
+        vestiqora::PhysicalBoneManager* manager;
+        engine::GameObject* tip;
+    };
+    auto hang = [&](const std::string& name, bool receiveWind) {
+        auto& item = handler.baseBody->CreateChild(name);
+        auto* bone = &item.CreateChild("Root");
+        bone->GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
+        for (int i = 0; i < 3; ++i) {
+            bone = &bone->CreateChild("Bone" + std::to_string(i + 1));
+            bone->GetTransform().SetLocalPosition({0.0f, -0.1f, 0.0f});
+        }
+        auto& chain = item.AddComponent<vestiqora::PhysicalBone>();
+        chain.rootBone = item.Find("Root");
+        chain.gravity = {0.0f, -9.8f, 0.0f};
+        chain.stiffness = 20.0f;
+        auto& manager = item.AddComponent<vestiqora::PhysicalBoneManager>();
+        manager.addBoneRoot(&chain);
+        manager.receiveWind = receiveWind;
+        return Chain{&manager, bone};
+    };
+    const Chain windy = hang("WindyChain", true);
+    const Chain sheltered = hang("ShelteredChain", false);
+    auto& body = handler.baseBody->GetTransform();
+    // How far the tip has left the line straight below the chain's root.
+    auto sideways = [&](const Chain& chain) {
+        const glm::vec3 tip = body.InverseTransformPoint(chain.tip->GetTransform().Position());
+        return glm::length(glm::vec2(tip.x, tip.z));
+    };
+    float windyMost = 0.0f, shelteredMost = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        host.RunFrame();
+        windyMost = std::max(windyMost, sideways(windy));
+        shelteredMost = std::max(shelteredMost, sideways(sheltered));
+    }
+    EXPECT_GT(glm::length(windy.manager->getWindZoneForce()), 0.0f) << "the room has a wind zone";
+    EXPECT_GT(windyMost, 0.01f) << "the chain that receives wind should sway";
+    EXPECT_LT(shelteredMost, 0.001f) << "the other hangs still: the wind is what moves the first";
 }
 
 }  // namespace

@@ -238,6 +238,22 @@ TEST_F(PlayScreen, RemoveAllAsksAndOkPutsTheDefaultOutfitBack) {
     EXPECT_EQ(WornId(EquipPosition::Lips), 8);
 }
 
+TEST_F(PlayScreen, AfterRemoveAllTheMarkedHairButtonIsTheWornHair) {
+    ASSERT_EQ(Context()->Dressing().itemCategoryFilter, "hair");
+    Click(ItemButton(32));
+    ASSERT_EQ(FrameOf(ItemButton(32)), "Img_UI_Backboard02");
+    Context()->HandleUIMessage("RemoveAll");
+    Context()->HandleUIMessage("NotifyOk");
+    const int32_t worn = WornId(EquipPosition::Hair);
+    ASSERT_NE(worn, -1) << "the default outfit puts a hair on";
+    ASSERT_NE(worn, 32);
+    for (auto* button : ItemButtons()) {
+        const bool isWorn = button == ItemButton(worn);
+        EXPECT_EQ(FrameOf(button), isWorn ? "Img_UI_Backboard02" : "Img_UI_Backboard01") << button->Name();
+    }
+    EXPECT_EQ(Context()->Dressing().prevTarget.Get(), ItemButton(worn));
+}
+
 TEST_F(PlayScreen, RemoveAllAnsweredNoKeepsTheOutfit) {
     Context()->ItemButtonClicked(109, "hat");
     Context()->HandleUIMessage("RemoveAll");
