@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/core/AppComponents.h"
 #include "app/core/GameContext.h"
+#include "app/model/ModelHandler.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/input/WindowEvent.h"
 #include "engine/render/Camera.h"
@@ -153,7 +155,8 @@ Runner::Runner(const RunnerOptions& options)
         [this](bool hasFocus) { host->SetApplicationFocus(hasFocus); });
     services.emplace(AppServices{device, *saveWriter, *preferences, reachability, links, *alert, media->clock,
                                  media->gallery, media->share, media->permissions, media->gif,
-                                 AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings)});
+                                 AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings),
+                                 &pasteboard});
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
         renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});
@@ -181,6 +184,9 @@ void Runner::PumpWindowEvents() {
     if (!renderer) return;
     for (const auto& event : renderer->PollEvents())
         if (!engine::ApplyWindowEvent(host->GetInput(), event)) host->Quit();
+    // A card or a code dropped on the window is imported as --import would.
+    for (const auto& dropped : renderer->TakeDrops())
+        if (auto* context = Context()) context->ImportOutfit(dropped);
 }
 
 std::string Runner::Snapshot(const std::filesystem::path& file) {
@@ -199,6 +205,52 @@ int Runner::RunSnapshot(const std::filesystem::path& file, std::ostream& err) {
         return 1;
     }
     return 0;
+}
+
+bool Runner::WaitForModel() {
+    const auto dressed = [&] {
+        auto* context = Context();
+        return context && context->modelHandler && !context->Dressing().itemButtons.empty();
+    };
+    for (int i = 0; i < kModelFrameLimit && !host->QuitRequested() && !dressed(); ++i) {
+        auto* context = Context();
+        if (context && context->CurrentStateName == "Title") context->HandleUIMessage("PlayButton");
+        RunFrames(1);
+    }
+    return dressed();
+}
+
+std::string Runner::ExportGlb(const std::filesystem::path& file) {
+    if (!WaitForModel())
+        return "the model was not dressed within " + std::to_string(kModelFrameLimit) + " frames";
+    const auto model = Context()->ExportModelFile();
+    if (!model) return "the model could not be written (see the log)";
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(model->bytes.data()),
+              static_cast<std::streamsize>(model->bytes.size()));
+    out.close();
+    if (!out) return "cannot write " + file.string();
+    engine::Logger::Log("Export 3D : " + file.string() + ", " + std::to_string(model->counts.nodes) +
+                        " nodes, " + std::to_string(model->counts.meshes) + " meshes, " +
+                        std::to_string(model->counts.materials) + " materials");
+    return {};
+}
+
+int Runner::RunExportGlb(const std::filesystem::path& file, std::ostream& err) {
+    if (auto failure = ExportGlb(file); !failure.empty()) {
+        err << "vestiqora: export-glb " << file.string() << ": " << failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+std::string Runner::Import(const std::string& fileOrCode) {
+    if (!WaitForModel())
+        return "the model was not dressed within " + std::to_string(kModelFrameLimit) + " frames";
+    if (!Context()->ImportOutfit(fileOrCode)) return "the outfit was refused (see the log)";
+    return {};
 }
 
 GameContext* Runner::Context() const {

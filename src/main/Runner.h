@@ -21,6 +21,7 @@
 #include "platform/links/DesktopLinkOpener.h"
 #include "platform/media/DesktopMediaServices.h"
 #include "platform/network/DesktopNetworkReachability.h"
+#include "platform/pasteboard/DesktopPasteboard.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
@@ -53,6 +54,20 @@ public:
     // camera, then writes file. 0 on success, 1 after reporting on err.
     int RunSnapshot(const std::filesystem::path& file, std::ostream& err);
 
+    // Frames the model may take to be dressed after the title is left.
+    static constexpr int kModelFrameLimit = 300;
+    // Leaves the title for the dressing screen when still there and runs
+    // frames until the room's model is dressed; false when it never is.
+    bool WaitForModel();
+    // The dressed model as a binary glTF file (relative to the current
+    // folder); empty on success, else what went wrong.
+    std::string ExportGlb(const std::filesystem::path& file);
+    // --export-glb: 0 on success, 1 after reporting on err.
+    int RunExportGlb(const std::filesystem::path& file, std::ostream& err);
+    // --import and the script's import: the outfit of a card file or a code
+    // worn once the model is dressed; empty when it was, else why not.
+    std::string Import(const std::string& fileOrCode);
+
     engine::Host& GetHost() { return *host; }
     // nullptr without --headless, or when no OpenGL context could be made.
     engine::Renderer* GetRenderer() const { return renderer.get(); }
@@ -78,6 +93,7 @@ private:
     std::optional<platform::SqlitePreferenceStore> preferences;
     platform::DesktopNetworkReachability reachability;
     platform::DesktopLinkOpener links;
+    platform::DesktopPasteboard pasteboard;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Clock> clock;
     // Sounds need their device before the first scene's sources wake up.

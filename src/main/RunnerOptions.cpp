@@ -39,6 +39,8 @@ const char* RunnerUsage() {
            "  --set KEY=VALUE     override one setting (e.g. platform=ios)\n"
            "  --realtime          wall-clock frame timing without a window\n"
            "  --snapshot FILE     after start-up, write the main camera's picture as a PNG and exit\n"
+           "  --export-glb FILE   once the model is dressed, write it as a binary glTF file and exit\n"
+           "  --import FILE|CODE  wear an outfit card (a file) or an outfit code first\n"
            "  --size WxH          the off-screen screen size (default 1080x1920)\n"
            "  --help              this text\n";
 }
@@ -79,7 +81,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
                 return std::nullopt;
             }
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--lang" || arg == "--content" ||
-                   arg == "--settings" || arg == "--set" || arg == "--snapshot") {
+                   arg == "--settings" || arg == "--set" || arg == "--snapshot" || arg == "--export-glb" ||
+                   arg == "--import") {
             auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--script")
@@ -94,6 +97,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
                 options.settingsFile = *v;
             else if (arg == "--snapshot")
                 options.snapshot = *v;
+            else if (arg == "--export-glb")
+                options.exportGlb = *v;
+            else if (arg == "--import")
+                options.importOutfit = *v;
             else {
                 const auto eq = v->find('=');
                 if (eq == std::string::npos || eq == 0) {

@@ -20,6 +20,8 @@ struct RunnerOptions {
     std::string lang;                                           // overrides the locale environment
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
     std::optional<std::filesystem::path> snapshot;              // write the first picture there, then exit
+    std::optional<std::filesystem::path> exportGlb;             // write the dressed model there, then exit
+    std::optional<std::string> importOutfit;                    // a card file or an outfit code to wear first
     int screenWidth = 1080;                                     // the off-screen screen (--size WxH)
     int screenHeight = 1920;
     bool help = false;

@@ -154,6 +154,16 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         if (auto failure = runner.Snapshot(line.argument); !failure.empty()) return "snapshot: " + failure;
         return {};
     }
+    if (line.command == "export-glb") {
+        if (line.argument.empty()) return "export-glb needs a file name";
+        if (auto failure = runner.ExportGlb(line.argument); !failure.empty()) return "export-glb: " + failure;
+        return {};
+    }
+    if (line.command == "import") {
+        if (line.argument.empty()) return "import needs a card file or an outfit code";
+        if (auto failure = runner.Import(line.argument); !failure.empty()) return "import: " + failure;
+        return {};
+    }
     return "unknown command \"" + line.command + "\"";
 }
 

@@ -32,7 +32,14 @@ int main(int argc, char** argv) {
     }
     vestiqora::Runner runner(*options);
     if (!runner.Start()) return 1;
+    if (options->importOutfit) {
+        if (auto failure = runner.Import(*options->importOutfit); !failure.empty()) {
+            std::cerr << "vestiqora: import: " << failure << "\n";
+            return 1;
+        }
+    }
     if (script) return script->Run(runner, std::cerr);
+    if (options->exportGlb) return runner.RunExportGlb(*options->exportGlb, std::cerr);
     if (options->snapshot) return runner.RunSnapshot(*options->snapshot, std::cerr);
     runner.RunFrames(options->frames);
     return 0;

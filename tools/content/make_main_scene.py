@@ -478,10 +478,11 @@ def camera_panel():
         label("Title", "Camera", 40, band("top", 60, offset=28, left=140, right=140), INK_SOFT, string=124),
         node("CameraModeExit", at((1, 1), (96, 96), pos=(-26, -20)), image("Btn_Close"), button()),
         node("Actions", fill(40, 40, 84, 110),
-             stack(False, spacing=90, align="middle-center", control=FIXED, expand=FIXED), children=[
+             stack(False, spacing=60, align="middle-center", control=FIXED, expand=FIXED), children=[
                  action("CameraModeScreenShot", "Icon_Camera", "Photo", 125),
                  action("CameraModeGif", "Icon_Gif", "GIF", 126),
-                 action("CameraModeShare", "Icon_Share", "Share", 127)]),
+                 action("CameraModeShare", "Icon_Share", "Share", 127),
+                 action("CameraModeExport3D", "Icon_Save", "Export 3D", 311)]),
     ])
     return above_banner("CameraPanel", dock, 380)
 
@@ -526,7 +527,9 @@ def save_slot_panel():
     def slot(k):
         return node(f"Save{k}", cell((280, 410)), image("Img_UI_SlotEmpty"), button(), children=[
             node("Thumbnail", fill(24, 24, 24, 28), picture(), active=False),
-            round_button(f"Delete{k}", "Icon_Trash", at((1, 1), (84, 84), pos=(14, 14)), active=False)])
+            # Shown with the delete control, so only for a saved slot.
+            round_button(f"Delete{k}", "Icon_Trash", at((1, 1), (84, 84), pos=(14, 14)), active=False, children=[
+                round_button(f"ShareCard{k}", "Icon_Share", at((0, 0.5), (84, 84), pos=(-60, 0)))])])
 
     def mode(name, icon, caption, string):
         return pill_button(name, caption, cell(), "Btn_TabOn" if name == "SaveMode" else "Btn_Tab", icon=icon,
@@ -542,6 +545,8 @@ def save_slot_panel():
         node("Slots", band("top", 430, offset=300, left=40, right=40),
              stack(False, spacing=30, align="middle-center", control=FIXED, expand=FIXED),
              children=[slot(k) for k in (1, 2, 3)]),
+        # An outfit card or code copied elsewhere, worn after its checks.
+        round_button("ImportOutfit", "Icon_Load", at((0, 1), (96, 96), pos=(70, -40))),
         node("Pager", band("top", 110, offset=770, left=200, right=200), children=[
             round_button("Prev", "Icon_ArrowLeft", at((0, 0.5), (104, 104))),
             label("PageText", "1/33", 44, fill(left=120, right=120)),

@@ -13,6 +13,7 @@ class HttpClient;
 class LinkOpener;
 class NativeAlert;
 class NetworkReachability;
+class Pasteboard;
 class PermissionManager;
 class PreferenceStore;
 class SaveGameSerializer;
@@ -38,6 +39,8 @@ struct AppServices {
     // No client: the app runs without its game server (tools, benchmarks).
     platform::HttpClient* http = nullptr;
     ServerSettings server{};
+    // No pasteboard: "import" on the slot screen finds nothing copied.
+    platform::Pasteboard* pasteboard = nullptr;
 };
 
 }  // namespace vestiqora

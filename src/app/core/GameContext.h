@@ -24,6 +24,7 @@
 #include "app/core/StateManager.h"
 #include "app/core/UIState.h"
 #include "app/persistence/CameraPose.h"
+#include "engine/resources/GltfWriter.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -164,9 +165,20 @@ public:
     // A card file or an outfit code: checked whole, then worn and saved, with
     // a notice either way. False (nothing changed) when it was refused.
     bool ImportOutfit(const std::string& fileOrCode);
+    // ImportOutfit of what was copied last: a code, or a card file's path
+    // (a file manager's "file://" link too).
+    bool ImportFromPasteboard();
     // The card of a saved slot into the gallery and the share sheet; its code
     // is shown. False (logged) for a free slot or when nothing was written.
     bool ShareCard(int32_t slot);
+    static constexpr int32_t kModelSaved = 309;
+    static constexpr int32_t kModelFailed = 310;
+    // The dressed, posed character as a binary glTF file; nullopt (logged)
+    // without a model or when it cannot be written.
+    std::optional<engine::GltfWriter::Result> ExportModelFile();
+    // That file into the gallery beside the pictures ("Photo_" + time stamp
+    // + ".glb"), with a notice; false (logged) when nothing was written.
+    bool ExportModel();
     // The platform's alert titled "Notice" with one "OK" button.
     void Notice(const std::string& text);
 

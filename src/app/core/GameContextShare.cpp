@@ -22,6 +22,7 @@
 #include "platform/device/WallClock.h"
 #include "platform/files/ReadTextFile.h"
 #include "platform/gallery/GalleryWriter.h"
+#include "platform/pasteboard/Pasteboard.h"
 #include "platform/share/ShareSheet.h"
 
 namespace vestiqora {
@@ -79,6 +80,20 @@ bool GameContext::ImportOutfit(const std::string& fileOrCode) {
     return true;
 }
 
+bool GameContext::ImportFromPasteboard() {
+    auto text = services.pasteboard ? services.pasteboard->Text() : std::nullopt;
+    while (text && !text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
+        text->pop_back();
+    if (!text || text->empty()) {
+        Logger::LogError("Import refused : nothing was copied");
+        Notice(StyleDB::GetStringByIndex(OutfitImport::kNoOutfit));
+        return false;
+    }
+    constexpr std::string_view kFileLink = "file://";
+    if (text->starts_with(kFileLink)) text->erase(0, kFileLink.size());
+    return ImportOutfit(*text);
+}
+
 bool GameContext::ShareCard(int32_t slot) {
     if (!save) return false;
     const auto outfit = save->PeekSlot(slot);
@@ -110,6 +125,32 @@ bool GameContext::ShareCard(int32_t slot) {
     sheet.Share();
     const auto code = OutfitCode::ToText(*outfit, problem).value_or("");
     Notice(FormatString(StyleDB::GetStringByIndex(kCardSaved), {code}));
+    return true;
+}
+
+std::optional<engine::GltfWriter::Result> GameContext::ExportModelFile() {
+    if (!targetModel) {
+        Logger::LogError("Export 3D : there is no model");
+        return std::nullopt;
+    }
+    std::string problem;
+    auto file = engine::GltfWriter::Write(*targetModel, problem);
+    if (!file) Logger::LogError("Export 3D : " + problem);
+    return file;
+}
+
+bool GameContext::ExportModel() {
+    const auto file = ExportModelFile();
+    const auto path =
+        file ? services.gallery.SaveFile(file->bytes, GifScreenShot::kAlbum,
+                                         "Photo_" + mediaNames.Stamp(LocalMilliseconds(), true), ".glb")
+             : std::nullopt;
+    if (!path) {
+        Notice(StyleDB::GetStringByIndex(kModelFailed));
+        return false;
+    }
+    Logger::Log("3D model saved : " + *path);
+    Notice(StyleDB::GetStringByIndex(kModelSaved));
     return true;
 }
 

@@ -47,6 +47,8 @@ void GameContext::CameraMode::HandleMessage(const std::string& msg) {
         context->PresetCameraButtonClicked();
     else if (msg == "ChangeLookAtLock")
         context->LookAtLockButtonClicked();
+    else if (msg == "CameraModeExport3D")
+        context->ExportModel();
 }
 
 void GameContext::CameraMode::TakePicture(bool share) {

@@ -45,6 +45,10 @@ void GameContext::SaveMode::HandleMessage(const std::string& msg) {
         SaveLoadAction(msg[4] - '1');
     } else if (msg.size() == 7 && msg.starts_with("Delete") && msg[6] >= '1' && msg[6] <= '3') {
         DeletePopup(currentPage * 3 + (msg[6] - '1'));
+    } else if (msg.size() == 10 && msg.starts_with("ShareCard") && msg[9] >= '1' && msg[9] <= '3') {
+        context->ShareCard(currentPage * 3 + (msg[9] - '1'));
+    } else if (msg == "ImportOutfit") {
+        context->ImportFromPasteboard();
     }
     Redraw();
 }

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/WindowEvent.h"
@@ -22,6 +23,8 @@ public:
     virtual void SwapBuffers() {}
     // What the window reported since the last call; nothing off-screen.
     virtual std::vector<WindowEvent> PollEvents() { return {}; }
+    // Files and texts dropped on the window since the last call (paths for files).
+    virtual std::vector<std::string> TakeDrops() { return {}; }
     // True once after the window system lost what the window showed
     // (uncovered, resized, restored), so it must be shown again.
     virtual bool TakeDamage() { return false; }

@@ -58,6 +58,8 @@ public:
 
     // What the window reported since the last call; nothing off-screen.
     std::vector<WindowEvent> PollEvents() { return context->PollEvents(); }
+    // What was dropped on the window; read after PollEvents.
+    std::vector<std::string> TakeDrops() { return context->TakeDrops(); }
 
     // Draws for host until destroyed (the host must outlive it).
     Renderer(SceneHost& host, std::unique_ptr<GraphicsContext> context);

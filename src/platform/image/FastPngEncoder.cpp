@@ -14,11 +14,10 @@ struct ContextDeleter {
 
 }  // namespace
 
-std::optional<std::vector<std::byte>> EncodePngFast(const RgbPixels& image, std::string& problem) {
-    if (!image.Valid()) {
-        problem = "the image has no pixels or its size does not match them";
-        return std::nullopt;
-    }
+namespace {
+
+std::optional<std::vector<std::byte>> Encode(int width, int height, std::uint8_t colorType,
+                                             const std::vector<std::uint8_t>& pixels, std::string& problem) {
     std::unique_ptr<spng_ctx, ContextDeleter> context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!context) {
         problem = "out of memory";
@@ -28,13 +27,13 @@ std::optional<std::vector<std::byte>> EncodePngFast(const RgbPixels& image, std:
     spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
     spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
     spng_ihdr header{};
-    header.width = static_cast<uint32_t>(image.width);
-    header.height = static_cast<uint32_t>(image.height);
+    header.width = static_cast<uint32_t>(width);
+    header.height = static_cast<uint32_t>(height);
     header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    header.color_type = colorType;
     int error = spng_set_ihdr(context.get(), &header);
     if (!error)
-        error = spng_encode_image(context.get(), image.rgb.data(), image.rgb.size(), SPNG_FMT_PNG,
+        error = spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG,
                                   SPNG_ENCODE_FINALIZE);
     if (error) {
         problem = spng_strerror(error);
@@ -50,6 +49,26 @@ std::optional<std::vector<std::byte>> EncodePngFast(const RgbPixels& image, std:
     std::vector<std::byte> out(bytes, bytes + size);
     std::free(buffer);
     return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::byte>> EncodePngFast(const RgbPixels& image, std::string& problem) {
+    if (!image.Valid()) {
+        problem = "the image has no pixels or its size does not match them";
+        return std::nullopt;
+    }
+    return Encode(image.width, image.height, SPNG_COLOR_TYPE_TRUECOLOR, image.rgb, problem);
+}
+
+std::optional<std::vector<std::byte>> EncodePngFast(const ImageData& image, std::string& problem) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        problem = "the image has no pixels or its size does not match them";
+        return std::nullopt;
+    }
+    return Encode(image.width, image.height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, image.rgba, problem);
 }
 
 }  // namespace platform

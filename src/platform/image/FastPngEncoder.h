@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/image/RgbPixels.h"
+#include "platform/storage/SaveGameSerializer.h"
 
 namespace platform {
 
 // nullopt with problem set when the pixels cannot be encoded.
 std::optional<std::vector<std::byte>> EncodePngFast(const RgbPixels& image, std::string& problem);
+// The same for RGBA pixels (textures with their alpha).
+std::optional<std::vector<std::byte>> EncodePngFast(const ImageData& image, std::string& problem);
 
 }  // namespace platform

@@ -202,6 +202,13 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
                     {kind, static_cast<int>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y)});
                 break;
             }
+            case SDL_DROPFILE:
+            case SDL_DROPTEXT:
+                if (e.drop.file) {
+                    drops.emplace_back(e.drop.file);
+                    SDL_free(e.drop.file);
+                }
+                break;
             default:
                 break;
         }

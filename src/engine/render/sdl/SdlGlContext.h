@@ -29,12 +29,14 @@ public:
     std::optional<glm::ivec2> WindowSize() const override;
     void SwapBuffers() override;
     std::vector<WindowEvent> PollEvents() override;
+    std::vector<std::string> TakeDrops() override { return std::exchange(drops, {}); }
     bool TakeDamage() override { return std::exchange(damaged, false); }
 
 private:
     // SDL_GLContext is an opaque pointer; keeping it as one keeps SDL's
     // headers out of the engine's.
     SdlGlContext(SDL_Window* window, void* context) : window(window), context(context) {}
+    std::vector<std::string> drops;
 
     // The desktop forms of two-finger gestures: the wheel pinches around the
     // pointer, a drag with Ctrl held pans with two fingers.
