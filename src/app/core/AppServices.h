@@ -19,6 +19,7 @@ class PreferenceStore;
 class SaveGameSerializer;
 class ShareSheet;
 class WallClock;
+struct SignInServices;
 }  // namespace platform
 
 namespace vestiqora {
@@ -41,6 +42,8 @@ struct AppServices {
     ServerSettings server{};
     // No pasteboard: "import" on the slot screen finds nothing copied.
     platform::Pasteboard* pasteboard = nullptr;
+    // No sign-in services: nobody can sign in (tools, benchmarks).
+    platform::SignInServices* signIn = nullptr;
 };
 
 }  // namespace vestiqora

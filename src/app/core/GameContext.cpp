@@ -9,6 +9,12 @@
 #include "app/core/UiObjects.h"
 #include "app/model/ColorChanger.h"
 #include "app/model/ModelHandler.h"
+#include "app/online/AppleGameCenter.h"
+#include "app/online/AppleLogin.h"
+#include "app/online/AttributionManager.h"
+#include "app/online/FacebookManager.h"
+#include "app/online/GoogleLogin.h"
+#include "app/online/SocialLogin.h"
 #include "app/online/UserAccountManager.h"
 #include "app/persistence/SaveData.h"
 #include "app/persistence/UserInfo.h"
@@ -167,9 +173,14 @@ void GameContext::Start() {
     auto& host = GetHost();
     host.DontDestroyOnLoad(GetGameObject());
     // Before the first screen: the title's start-up may already talk to the server.
-    if (services.http && !GetGameObject().GetComponent<UserAccountManager>())
-        GetGameObject().AddComponent<UserAccountManager>(*services.http, services.server, services.alert,
-                                                         services.device);
+    if (services.http && !GetGameObject().GetComponent<UserAccountManager>()) {
+        auto& account = GetGameObject().AddComponent<UserAccountManager>(*services.http, services.server,
+                                                                         services.alert, services.device);
+        account.OnUserInfoGet = [this](const std::string& userID, const std::vector<std::string>& items) {
+            OnUserInfoFromServer(userID, items);
+        };
+    }
+    if (services.signIn) AddSignInComponents(*services.signIn);
     for (auto* source : GetGameObject().GetComponents<engine::AudioSource>())
         audioSources.emplace_back(source);
     stateManager = std::make_unique<QuorinBase::StateManager<GameContext>>(*this);
@@ -187,6 +198,19 @@ void GameContext::Start() {
     auto& pool = GetGameObject().AddComponent<ObjectPool>();
     pool.SetOriginType(equipItemButtonTemplate.Get());
     dressing.equipItemButtonPool = &pool;
+}
+
+void GameContext::AddSignInComponents(platform::SignInServices& signIn) {
+    auto& object = GetGameObject();
+    if (object.GetComponent<SocialLogin>()) return;
+    auto& mainThread = GetHost().MainThread();
+    object.AddComponent<GoogleLogin>(signIn.google, mainThread, signIn.googleWebClientId);
+    object.AddComponent<FacebookManager>(signIn.facebook, mainThread);
+    object.AddComponent<AppleLogin>(signIn.apple, mainThread);
+    object.AddComponent<AppleGameCenter>(signIn.gameCenter, mainThread);
+    object.AddComponent<AttributionManager>(signIn.attribution, signIn.attributionDeveloperKey,
+                                            signIn.attributionAppId);
+    object.AddComponent<SocialLogin>();
 }
 
 void GameContext::Update() {
@@ -322,6 +346,7 @@ void GameContext::LoadAccountInfo() {
     saveData.LoadAccount();
     saveData.FixStampItems();
     Logger::Log("LoadAccountInfo : account ready");
+    FetchSignedInAccount();
 }
 
 void GameContext::UpdateUserInfoUI() {

@@ -31,6 +31,10 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/gif/MediaFileNames.h"
 
+namespace platform {
+struct SignInServices;
+}
+
 namespace engine {
 class AudioSource;
 class FontLibrary;
@@ -60,6 +64,10 @@ public:
     class NotifyPopup;
     class SaveMode;
     class CameraMode;
+    class UserAgree;
+    class Login;
+    class SaveDataScene;
+    class DailyRewardPopup;
 
     using Screen = QuorinBase::SceneBase<GameContext>;
 
@@ -92,6 +100,11 @@ public:
 
     // The account, read once per run on the title's first entry.
     void LoadAccountInfo();
+    // LoadAccountInfo's server fetch of a signed-in account (GameContextAccount.cpp):
+    // the provider's token again, then the user record and the server's date.
+    void FetchSignedInAccount();
+    // The server's answer to the user-info request: its user id and offer codes.
+    void OnUserInfoFromServer(const std::string& userID, const std::vector<std::string>& userItems);
     // The title's login label: the user id while signed in and online.
     void SetLoginState();
     // Refreshes the coin display (the UserInfo component on this object).
@@ -155,9 +168,9 @@ public:
     using DateTime = std::chrono::local_seconds;
     // Year 1, 00:00 until the server has answered the time request.
     static constexpr DateTime kNoServerTime{std::chrono::local_days{std::chrono::year{1} / 1 / 1}};
-    DateTime serverTime = kNoServerTime;
-    // The device's current local date and time.
-    DateTime LocalNow() const;
+    // The server's day as the account component received it at start-up;
+    // kNoServerTime without one.
+    DateTime ServerTime() const;
 
     // The outfit leaving and entering the app (GameContextShare.cpp).
     static constexpr int32_t kCardSaved = 307;  // {0}: the outfit code
@@ -237,6 +250,8 @@ protected:
 
 private:
     void RegisterScreens();
+    // The sign-in front end and its providers, before the first screen.
+    void AddSignInComponents(platform::SignInServices& signIn);
     void ReportMissingScreen(int32_t stateID);
     // Dressing-screen steps.
     void RemoveWorn(int32_t itemID, const std::string& itemType, int32_t pos);

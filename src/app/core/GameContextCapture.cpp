@@ -1,6 +1,5 @@
 // GameContext: the storage permission asked at the title, the visit to the
-// app's settings page, the brackets of a slot thumbnail and the daily share
-// reward's due date.
+// app's settings page and the brackets of a slot thumbnail.
 #include "app/core/GameContext.h"
 #include "app/model/ModelHandler.h"
 #include "app/persistence/SaveData.h"
@@ -98,15 +97,5 @@ void GameContext::OnEndSaveScreenShot() {
     if (modelHandler) modelHandler->RestoreScreenShotMode();
 }
 
-bool GameContext::IsDailyRewardAvailable() const {
-    if (!save) return false;
-    const auto span = serverTime - save->LastRewardTime();
-    return std::chrono::duration_cast<std::chrono::days>(span).count() > 0;
-}
-
-GameContext::DateTime GameContext::LocalNow() const {
-    const auto now = std::chrono::floor<std::chrono::seconds>(services.clock.Now());
-    return DateTime{now.time_since_epoch() + services.device.UtcOffset()};
-}
 
 }  // namespace vestiqora

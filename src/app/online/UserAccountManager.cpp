@@ -48,6 +48,12 @@ UserAccountManager::~UserAccountManager() {
 }
 
 void UserAccountManager::Initilize(std::string mail, int32_t platformID) {
+    // Another account: the old account's user id must not go out with the
+    // new account's requests before the server has named the new one.
+    if (mail != userMail && !userID.empty()) {
+        Logger::Log("Initilize : another account; user id " + userID + " dropped");
+        userID.clear();
+    }
     userMail = std::move(mail);
     PlatformID = platformID;
     Logger::Log("Initilize : " + userMail);
@@ -131,21 +137,25 @@ void UserAccountManager::OnRequestFinished(const platform::HttpResponse& respons
             Logger::LogWarning("Request Finished Successfully, but the server sent an error. Status Code: " +
                                std::to_string(response.statusCode) + "-" + response.statusMessage +
                                " Message: " + response.body);
+            NoticeFailure(pid, response.statusCode);
             return;
         case HttpRequestState::Error:
             Logger::LogWarning("Request Finished with Error! " +
                                (response.errorMessage.empty()
                                     ? std::string("No Exception")
                                     : response.errorMessage + "\n" + response.errorDetail));
+            NoticeFailure(pid, 0);
             return;
         case HttpRequestState::Aborted:
             Logger::LogWarning("Request Aborted!");
             return;
         case HttpRequestState::ConnectionTimedOut:
             Logger::LogError("Connection Timed Out!");
+            NoticeFailure(pid, 0);
             return;
         case HttpRequestState::TimedOut:
             Logger::LogError("Processing the request Timed Out!");
+            NoticeFailure(pid, 0);
             return;
     }
 }
@@ -273,6 +283,17 @@ void UserAccountManager::HandleSaveDataSet(const ReplyReader::Reply& reply) {
     const auto recv = ReplyReader::Map<RecvUserInfoRegist>(reply, error);
     if (!recv) return;
     Alert(recv->status == "ok" ? kCloudSaveDone : kCloudSaveFailed);
+}
+
+void UserAccountManager::NoticeFailure(PID pid, long statusCode) {
+    const bool cloudAction = pid == PID::USER_SAVEDATA_GET || pid == PID::USER_SAVEDATA_SET;
+    if (statusCode == 401) {
+        if (cloudAction || !refusalNoticed) Alert(kSignInRefused);
+        refusalNoticed = true;
+    } else if (pid == PID::USER_SAVEDATA_GET)
+        Alert(kCloudLoadFailed);
+    else if (pid == PID::USER_SAVEDATA_SET)
+        Alert(kCloudSaveFailed);
 }
 
 void UserAccountManager::Alert(int32_t stringIndex) {

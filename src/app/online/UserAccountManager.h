@@ -37,6 +37,8 @@ public:
     static constexpr int32_t kCloudLoadDone = 56;
     static constexpr int32_t kCloudSaveDone = 57;
     static constexpr int32_t kCloudSaveFailed = 58;
+    // The server did not accept the sign-in's token (expired or forged).
+    static constexpr int32_t kSignInRefused = 64;
 
     // Year 1, January 1, 00:00: no server date yet.
     static constexpr DateTime kNoServerTime() {
@@ -64,7 +66,10 @@ public:
     static bool IsUserInfoPacket(PID pid);
 
     // The sign-in provider's ID token, sent with every following request.
-    void SetIdToken(std::string token) { server.SetIdToken(std::move(token)); }
+    void SetIdToken(std::string token) {
+        server.SetIdToken(std::move(token));
+        refusalNoticed = false;
+    }
 
     const std::string& UserMail() const { return userMail; }
     const std::string& UserID() const { return userID; }
@@ -85,6 +90,9 @@ private:
     void HandleTime(const ReplyReader::Reply& reply);
     void HandleSaveDataGet(const ReplyReader::Reply& reply);
     void HandleSaveDataSet(const ReplyReader::Reply& reply);
+    // A request that had no effect: the user hears of it when they asked
+    // for a cloud action, or when the server refused their sign-in.
+    void NoticeFailure(PID pid, long statusCode);
     void Alert(int32_t stringIndex);
 
     ValidateServerManager server;
@@ -93,6 +101,8 @@ private:
     std::string userMail;
     std::string userID;
     DateTime serverTime = kNoServerTime();
+    // The refusal of the current token was shown once already.
+    bool refusalNoticed = false;
 };
 
 }  // namespace vestiqora

@@ -76,7 +76,7 @@ void GameContext::CameraMode::PictureSaved(const std::string& path) {
             auto& save = *context->save;
             // The stamp first and the coins last: SetCoin saves the account
             // with both, so no crash can pay the reward twice.
-            save.SetLastRewardTime(context->LocalNow());
+            save.SetLastRewardTime(context->ServerTime());
             save.SetCoin(save.Coin() + shareReward);
             text = FormatString(StyleDB::GetStringByIndex(kRewardGranted), {std::to_string(shareReward)});
         }

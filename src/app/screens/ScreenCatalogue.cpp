@@ -4,12 +4,16 @@
 
 #include "app/screens/CameraMode.h"
 #include "app/screens/ColorPallete.h"
+#include "app/screens/DailyRewardPopup.h"
 #include "app/screens/Loading.h"
+#include "app/screens/Login.h"
 #include "app/screens/NotifyPopup.h"
 #include "app/screens/Play.h"
+#include "app/screens/SaveDataScene.h"
 #include "app/screens/SaveMode.h"
 #include "app/screens/SystemPopup.h"
 #include "app/screens/Title.h"
+#include "app/screens/UserAgree.h"
 
 namespace vestiqora {
 namespace {
@@ -22,11 +26,11 @@ std::unique_ptr<GameContext::Screen> Make(GameContext& context) {
 constexpr std::array kScreens{
     ScreenEntry{UIState::Title, &Make<GameContext::Title>},
     ScreenEntry{UIState::Loading, &Make<GameContext::Loading>},
-    ScreenEntry{UIState::Login, nullptr},
-    ScreenEntry{UIState::UserAgree, nullptr},
-    ScreenEntry{UIState::SaveDataScene, nullptr},
+    ScreenEntry{UIState::Login, &Make<GameContext::Login>},
+    ScreenEntry{UIState::UserAgree, &Make<GameContext::UserAgree>},
+    ScreenEntry{UIState::SaveDataScene, &Make<GameContext::SaveDataScene>},
     ScreenEntry{UIState::Play, &Make<GameContext::Play>},
-    ScreenEntry{UIState::DailyRewardPopup, nullptr},
+    ScreenEntry{UIState::DailyRewardPopup, &Make<GameContext::DailyRewardPopup>},
     ScreenEntry{UIState::SystemPopup, &Make<GameContext::SystemPopup>},
     ScreenEntry{UIState::ShopPopup, nullptr},
     ScreenEntry{UIState::CameraMode, &Make<GameContext::CameraMode>},
