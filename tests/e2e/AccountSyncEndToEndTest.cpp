@@ -189,7 +189,8 @@ TEST_P(AccountSync, AnotherAccountsTokenCannotReadTheCopy) {
     ASSERT_TRUE(AnswerAll());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Status Code: 403")) << "refused by the server";
     EXPECT_EQ(save->Coin(), 7);
-    EXPECT_TRUE(TakeAlerts().empty());
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{
+                                "Couldn't load your save data from the server. Please try again later."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AccountSync, testing::Values(Backend::Sqlite, Backend::Postgres),

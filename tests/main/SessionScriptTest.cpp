@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "app/persistence/AccountInfo.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/host/Host.h"
 #include "engine/input/PanGestureRecognizer.h"
@@ -10,6 +11,7 @@
 #include "main/Runner.h"
 #include "main/ScriptArguments.h"
 #include "main/SessionScript.h"
+#include "platform/storage/FileSaveGameSerializer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,6 +30,11 @@ protected:
         options.dataDir = data.Path() / "data";
         options.settingsFile = data.Path() / "no-settings.json";
         options.lang = "en";
+        // A returning user, past the first run's agreement.
+        vestiqora::AccountInfo returning;
+        returning.IsFirstLogin = false;
+        std::filesystem::create_directories(*options.dataDir);
+        platform::FileSaveGameSerializer(*options.dataDir).StoreRecord("vestiqora.acc", returning.Encode());
     }
     ~SessionScriptTest() override { vestiqora::StyleDB::UnloadDB(); }
 

@@ -582,6 +582,9 @@ STRINGS = [
      "GIFをギャラリーに保存できませんでした。"),
     (62, "This outfit could not be loaded. What she is wearing stays as it was.",
      "이 코디를 불러오지 못했어요. 지금 코디는 그대로예요.", "このコーデを読み込めませんでした。今のコーデはそのままです。"),
+    (64, "The server did not accept your sign-in. Please sign in again.",
+     "서버가 로그인을 받아들이지 않았어요. 다시 로그인해 주세요.",
+     "サーバーがログインを受け付けませんでした。もう一度ログインしてください。"),
     (48, "Sign in to back up your coins and rewards, and to receive the daily share reward.",
      "로그인하면 코인과 보상을 백업하고, 매일 공유 보상도 받을 수 있어요.",
      "ログインすると、コインや報酬をバックアップでき、毎日のシェア報酬も受け取れます。"),
@@ -645,6 +648,10 @@ STRINGS = [
     (135, "Pose", "포즈", "ポーズ"),
     (136, "Background", "배경", "背景"),
     (137, "Colour", "컬러", "カラー"),
+    # The desktop's sign-in sheet.
+    (138, "Sign in with {0}", "{0}(으)로 로그인", "{0}でログイン"),
+    (139, "E-mail address", "이메일 주소", "メールアドレス"),
+    (140, "Cancel", "취소", "キャンセル"),
 ]
 
 # Shop offers, all paid for with rewarded videos ("ad"). Offer 2 is the welcome

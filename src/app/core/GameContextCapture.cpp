@@ -97,5 +97,4 @@ void GameContext::OnEndSaveScreenShot() {
     if (modelHandler) modelHandler->RestoreScreenShotMode();
 }
 
-
 }  // namespace vestiqora

@@ -15,9 +15,9 @@ void AppleLogin::Login() {
 }
 
 void AppleLogin::LoginSilently(std::string userId) {
-    provider.SignIn({false, std::move(userId)},
-                    inbox.Expect<platform::SignInAnswer>(
-                        [this](platform::SignInAnswer answer) { OnAnswer(answer); }));
+    provider.SignIn(
+        {false, std::move(userId)},
+        inbox.Expect<platform::SignInAnswer>([this](platform::SignInAnswer answer) { OnAnswer(answer); }));
 }
 
 void AppleLogin::OnAnswer(const platform::SignInAnswer& answer) {

@@ -7,7 +7,10 @@ namespace vestiqora {
 using engine::Logger;
 
 FacebookManager::FacebookManager(platform::SignInProvider& signIn, engine::MainThreadQueue& mainThread)
-    : provider(signIn), initInbox(mainThread, "Facebook SDK"), inbox(mainThread, "Facebook"), graphInbox(mainThread, "Facebook Graph") {}
+    : provider(signIn),
+      initInbox(mainThread, "Facebook SDK"),
+      inbox(mainThread, "Facebook"),
+      graphInbox(mainThread, "Facebook Graph") {}
 
 void FacebookManager::Awake() {
     provider.Init(initInbox.Expect<bool>([this](bool isInitialised) { InitCallback(isInitialised); }));
@@ -27,8 +30,9 @@ void FacebookManager::Login() {
 }
 
 void FacebookManager::LoginSilently(std::string hint) {
-    provider.SignIn({false, std::move(hint)}, inbox.Expect<platform::SignInAnswer>(
-                                                  [this](platform::SignInAnswer answer) { AuthCallback(answer); }));
+    provider.SignIn({false, std::move(hint)},
+                    inbox.Expect<platform::SignInAnswer>(
+                        [this](platform::SignInAnswer answer) { AuthCallback(answer); }));
 }
 
 void FacebookManager::SignOut() {
@@ -59,7 +63,8 @@ void FacebookManager::GraphCallback(const platform::ProfileAnswer& answer) {
     for (const char* field : {"id", "name", "email"}) {
         const auto it = answer.fields.find(field);
         if (it == answer.fields.end()) {
-            Logger::LogWarning(std::string("The Graph answer has no ") + field + "; the login is not complete");
+            Logger::LogWarning(std::string("The Graph answer has no ") + field +
+                               "; the login is not complete");
             return;
         }
         Logger::Log(it->second);

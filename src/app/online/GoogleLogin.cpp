@@ -50,10 +50,9 @@ void GoogleLogin::OnDisconnect() {
 }
 
 void GoogleLogin::Start(platform::SignInRequest request) {
-    provider.SignIn(std::move(request), inbox.Expect<platform::SignInAnswer>(
-                                            [this](platform::SignInAnswer answer) {
-                                                OnAuthenticationFinished(answer);
-                                            }));
+    provider.SignIn(std::move(request),
+                    inbox.Expect<platform::SignInAnswer>(
+                        [this](platform::SignInAnswer answer) { OnAuthenticationFinished(answer); }));
 }
 
 void GoogleLogin::OnAuthenticationFinished(const platform::SignInAnswer& answer) {

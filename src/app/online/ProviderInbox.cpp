@@ -7,7 +7,8 @@ namespace vestiqora {
 ProviderInbox::ProviderInbox(engine::MainThreadQueue& mainThread, std::string name)
     : queue(mainThread), providerName(std::move(name)) {}
 
-bool ProviderInbox::Accept(std::uint64_t latest, std::uint64_t request, bool answered, const std::string& name) {
+bool ProviderInbox::Accept(std::uint64_t latest, std::uint64_t request, bool answered,
+                           const std::string& name) {
     if (answered) {
         engine::Logger::LogWarning(name + " answered a sign-in twice; the second answer is ignored");
         return false;

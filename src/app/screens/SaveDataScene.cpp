@@ -35,7 +35,8 @@ void GameContext::SaveDataScene::Confirm(int32_t question, void (UserAccountMana
         "Notice", StyleDB::GetStringByIndex(question), {"OK", "CANCEL"},
         [this, action](const std::string& caption) {
             if (caption != "OK") return;
-            if (auto* account = context->GetGameObject().GetComponent<UserAccountManager>()) (account->*action)();
+            if (auto* account = context->GetGameObject().GetComponent<UserAccountManager>())
+                (account->*action)();
             context->SetState(UIState::Title);
         });
 }

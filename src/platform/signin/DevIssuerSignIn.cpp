@@ -89,7 +89,9 @@ void DevIssuerSignIn::SignIn(SignInRequest request, Answer answer) {
         // e-mail on the first sign-in alone.
         const std::string email = apple ? std::string() : request.loginHint;
         const std::string userId = apple ? request.loginHint : StableUserId(request.loginHint);
-        Submit([this, email, userId, answer = std::move(answer)] { answer(Remember(RequestToken(email, userId))); });
+        Submit([this, email, userId, answer = std::move(answer)] {
+            answer(Remember(RequestToken(email, userId)));
+        });
         return;
     }
     chooser.Choose(provider, [this, apple, answer = std::move(answer)](ChooserAnswer chosen) mutable {
@@ -189,7 +191,8 @@ void DevIssuerSignIn::Profile(std::string path, ProfileCallback answer) {
         const auto account = CurrentAccount();
         if (!account) return answer(ProfileAnswer{"No user is signed in", {}});
         if (!path.starts_with("/me")) return answer(ProfileAnswer{"Unknown path " + path, {}});
-        answer(ProfileAnswer{{}, {{"id", account->userId}, {"name", account->displayName}, {"email", account->email}}});
+        answer(ProfileAnswer{
+            {}, {{"id", account->userId}, {"name", account->displayName}, {"email", account->email}}});
     });
 }
 

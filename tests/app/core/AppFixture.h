@@ -11,13 +11,17 @@
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"
 #include "app/core/GameContext.h"
+#include "app/online/UserAccountManager.h"
+#include "app/persistence/AccountInfo.h"
 #include "app/styledb/StyleDB.h"
+#include "codec/Base64.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Logger.h"
 #include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakeServices.h"
 #include "support/TempDir.h"
 
@@ -49,11 +53,19 @@ inline const char* kSmallMainScene = R"({"objects": [
 
 class AppFixture : public ::testing::Test {
 protected:
+    static constexpr const char* kAccountFile = "vestiqora.acc";
+
     AppFixture() : store(content.Path()) {
         content.Link("DB", VQ_CONTENT_DIR "/DB");
         content.Link("font", VQ_CONTENT_DIR "/font");
         content.Write("Scenes/MainScene.json", kSmallMainScene);
         vestiqora::StyleDB::UnloadDB();
+        services.http = &http;
+        // A returning user, past the first run's agreement; first-run tests
+        // delete this account.
+        vestiqora::AccountInfo returning;
+        returning.IsFirstLogin = false;
+        saveGames.StoreRecord(kAccountFile, returning.Encode());
     }
     ~AppFixture() override {
         host.reset();
@@ -87,6 +99,17 @@ protected:
         return object ? object->GetComponent<vestiqora::GameContext>() : nullptr;
     }
     engine::GameObject& ContextObject() const { return Context()->GetGameObject(); }
+    vestiqora::UserAccountManager& Account() const {
+        return *ContextObject().GetComponent<vestiqora::UserAccountManager>();
+    }
+    // The server's answer to a time request: its date text (UTC, as the
+    // server writes it), taken in with the device's current UTC offset.
+    void ServerDate(const std::string& date) {
+        Account().GetServerTime();
+        http.Answer(http.sent.size() - 1, 200,
+                    vestiqora::codec::EncodeBase64(R"({"date":")" + date + R"(","weeknum":1,"phase":1})"));
+        host->RunFrame();
+    }
     std::string CurrentScreen() const {
         auto* machine = Context()->GetStateManager();
         auto* state = machine ? machine->GetCurrentState() : nullptr;
@@ -99,6 +122,8 @@ protected:
     FakeSaveGameSerializer& saveGames = fakes.saveGames;
     FakePreferenceStore& preferences = fakes.preferences;
     vestiqora::AppServices& services = fakes.services;
+    // The game server: the test answers each request.
+    FakeHttpClient http{[this](std::function<void()> work) { host->MainThread().Post(std::move(work)); }};
     engine::ResourceStore store;
     engine::SimulatedClock clock;
     std::unique_ptr<engine::Host> host;

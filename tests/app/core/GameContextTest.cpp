@@ -35,10 +35,9 @@ TEST_F(AppFixture, StartEntersTheTitleThroughTheStateMachine) {
     auto* context = Context();
     EXPECT_EQ(CurrentScreen(), "Title");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Enter : Title"));
-    // The start selects the screen directly; the name comes from the first
-    // frame's title step, whose SetState for the agreement (a first run, no
-    // agreement screen registered) records the unchanged screen.
-    EXPECT_EQ(context->CurrentStateName, "Title");
+    // The start selects the screen directly; the name is recorded by
+    // SetState only, which a returning user's title has not called yet.
+    EXPECT_EQ(context->CurrentStateName, "");
     EXPECT_EQ(host->GetTime().targetFrameRate, 30);
     EXPECT_EQ(ContextObject().GetScene(), &host->Scenes().PersistentScene());
     ASSERT_TRUE(context->Dressing().equipItemButtonPool);

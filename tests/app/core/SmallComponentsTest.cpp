@@ -91,7 +91,9 @@ TEST_F(ShippedMainScene, LoadsWithoutErrorsAndResolvesEveryReference) {
         EXPECT_NE((*text)->GetComponent<engine::Text>(), nullptr);
     for (const auto* sprite : {"Img_UI_Backboard01", "Img_UI_Backboard02"})
         EXPECT_NE(context->uiAtlas->GetSprite(sprite), nullptr) << sprite;
-    EXPECT_EQ(context->GetStateManager()->GetCurrentState()->stateName, "Title");
+    // A first run: the title hands over to the agreement on its first frame.
+    EXPECT_EQ(context->GetStateManager()->GetCurrentState()->stateName, "UserAgree");
+    EXPECT_TRUE(context->loginPanel->Find("Guide Panel")->ActiveSelf());
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
 }
 

@@ -72,7 +72,9 @@ TEST_F(UserAccount, EveryTransportFailureIsLoggedAndChangesNothing) {
         }
     }
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_TRUE(alert.shows.empty()) << "transport failures are not shown";
+    // The user asked for a cloud load: every failure but an abort (the app's
+    // own doing) tells them it did not happen.
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>(5, onlinetest::kLoadFailed));
     EXPECT_EQ(http.InFlight(), 0u);
 }
 

@@ -271,16 +271,18 @@ TEST_F(CameraModeScreen, TheDailyShareRewardIsPaidOnceAndOnlyWithAServerTime) {
     EXPECT_EQ(fakes.share.title, "Vestiqora");
     EXPECT_EQ(Save().Coin(), coins) << "no server time yet";
 
-    Context()->serverTime = local_days{year{2024} / 5 / 9} + hours{15};
+    // The server's day 2024-05-10 on a device at UTC+9: 2024-05-09 15:00.
     fakes.clock.now = sys_days{year{2024} / 5 / 9} + hours{15} + minutes{30};
     fakes.device.utcOffset = hours{9};
+    ServerDate("2024-05-10T02:00:00Z");
     LogCapture log;
     Send("CameraModeShare");
     ASSERT_TRUE(Frames([&] { return CurrentScreen() == "NotifyPopup"; }));
     EXPECT_EQ(PopupText(), vestiqora::FormatString(Text(38), {"35"}));
     EXPECT_TRUE(log.Contains("Daily Share Reward!"));
     EXPECT_EQ(Save().Coin(), coins + 35);
-    EXPECT_EQ(Save().LastRewardTime(), local_days{year{2024} / 5 / 10} + hours{0} + minutes{30});
+    // Stamped with the server's day, not the device clock.
+    EXPECT_EQ(Save().LastRewardTime(), local_days{year{2024} / 5 / 9} + hours{15});
     Ok();
     // Stored in one save with the coins.
     auto stored = vestiqora::AccountInfo::Decode(saveGames.LoadRecord("vestiqora.acc").bytes);
@@ -291,8 +293,27 @@ TEST_F(CameraModeScreen, TheDailyShareRewardIsPaidOnceAndOnlyWithAServerTime) {
     EXPECT_EQ(Save().Coin(), coins + 35);
 }
 
+TEST_F(CameraModeScreen, AClockWoundBackEarnsNothingBeforeTheServersNextDay) {
+    using namespace std::chrono;
+    Enter();
+    fakes.clock.now = sys_days{year{2024} / 5 / 10} + hours{2};
+    ServerDate("2024-05-10T02:00:00Z");
+    const int32_t coins = Save().Coin();
+    Share();
+    EXPECT_EQ(Save().Coin(), coins + 35);
+    // The device clock goes back three days and the app starts again on the
+    // same server day: the stamp is the server's day, so nothing is due.
+    fakes.clock.now -= hours{72};
+    ServerDate("2024-05-10T09:00:00Z");
+    Share();
+    EXPECT_EQ(Save().Coin(), coins + 35);
+    ServerDate("2024-05-11T00:00:01Z");
+    Share();
+    EXPECT_EQ(Save().Coin(), coins + 70);
+}
+
 TEST_F(CameraModeScreen, APictureTheGalleryRefusesIsNeitherSharedNorRewarded) {
-    Context()->serverTime = std::chrono::local_days{std::chrono::year{2030} / 1 / 1};
+    ServerDate("2030-01-01T00:00:00Z");
     fakes.gallery.fail = true;
     Enter();
     const int32_t coins = Save().Coin();
@@ -413,22 +434,39 @@ TEST_F(StoragePermission, ComingBackFromTheSettingsChecksAgain) {
     }
 }
 
+// The server's date becomes that day at 00:00 less the whole hours of the
+// device's UTC offset; the reward is due a whole day after the last grant.
 TEST_F(StoragePermission, TheDailyRewardIsDueAWholeDayAfterTheLastGrant) {
     using namespace std::chrono;
     StartApp();
-    const auto server = local_days{year{2024} / 5 / 9} + hours{15};
+    EXPECT_FALSE(Context()->IsDailyRewardAvailable()) << "no server time yet";
+    EXPECT_EQ(Context()->ServerTime(), GameContext::kNoServerTime);
     struct Case {
+        const char* date;
+        minutes offset;
         GameContext::DateTime serverTime;
         GameContext::DateTime lastGrant;
         bool due;
     };
-    for (const Case& c :
-         {Case{server, local_days{year{2024} / 5 / 8} + hours{14}, true},
-          Case{server, local_days{year{2024} / 5 / 9} + hours{10}, false},
-          Case{server, server - hours{24}, true},
-          Case{GameContext::kNoServerTime, vestiqora::AccountInfo::DefaultLastDailyReward(), false},
-          Case{server, vestiqora::AccountInfo::DefaultLastDailyReward(), true}}) {
-        Context()->serverTime = c.serverTime;
+    const auto at = [](int y, unsigned m, unsigned d, int h, int min = 0) {
+        return GameContext::DateTime{local_days{year{y} / m / d} + hours{h} + minutes{min}};
+    };
+    for (const Case& c : {
+             Case{"2024-05-10T03:00:00Z", hours{9}, at(2024, 5, 9, 15), at(2024, 5, 8, 14), true},
+             Case{"2024-05-10T03:00:00Z", hours{9}, at(2024, 5, 9, 15), at(2024, 5, 9, 10), false},
+             Case{"2021-06-01T20:00:00Z", hours{-5}, at(2021, 6, 1, 5), at(2021, 5, 31, 5), true},
+             Case{"2021-06-01T20:00:00Z", hours{-5}, at(2021, 6, 1, 5), at(2021, 5, 31, 6), false},
+             Case{"2021-06-01T00:00:00Z", hours{5} + minutes{30}, at(2021, 5, 31, 19), at(2021, 5, 30, 19),
+                  true},
+             Case{"2021-06-01T00:00:00Z", hours{5} + minutes{30}, at(2021, 5, 31, 19),
+                  at(2021, 5, 30, 19, 30), false},
+             Case{"2021-06-01T00:00:00Z", hours{0}, at(2021, 6, 1, 0),
+                  vestiqora::AccountInfo::DefaultLastDailyReward(), true},
+         }) {
+        SCOPED_TRACE(std::string(c.date) + " at " + std::to_string(c.offset.count()) + " min");
+        fakes.device.utcOffset = c.offset;
+        ServerDate(c.date);
+        EXPECT_EQ(Context()->ServerTime(), c.serverTime);
         Save().SetLastRewardTime(c.lastGrant);
         EXPECT_EQ(Context()->IsDailyRewardAvailable(), c.due);
     }

@@ -15,10 +15,10 @@ std::string LoginLabel(const engine::GameObject& context) {
     return context.Find("TitleCanvas/TitlePanel/Login/Label")->GetComponent<engine::Text>()->GetText();
 }
 
-TEST_F(TitleScreen, TheFirstRunStaysOnTheTitleAndShowsItsVersion) {
+TEST_F(TitleScreen, AReturningUserStaysOnTheTitleAndSeesItsVersion) {
     StartApp();
-    ASSERT_TRUE(Save().IsFirstLogin());
-    host->RunFrames(3);  // the agreement screen is not there to switch to
+    ASSERT_FALSE(Save().IsFirstLogin());
+    host->RunFrames(3);
     EXPECT_EQ(CurrentScreen(), "Title");
     EXPECT_TRUE(Shown("TitleCanvas"));
     EXPECT_FALSE(Shown("InGameCanvas"));
