@@ -171,6 +171,8 @@ public:
     // The server's day as the account component received it at start-up;
     // kNoServerTime without one.
     DateTime ServerTime() const;
+    // The device's current local date and time.
+    DateTime LocalNow() const;
 
     // The outfit leaving and entering the app (GameContextShare.cpp).
     static constexpr int32_t kCardSaved = 307;  // {0}: the outfit code

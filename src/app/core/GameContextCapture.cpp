@@ -92,6 +92,11 @@ void GameContext::OnStartSaveScreenShot() {
     if (modelHandler) modelHandler->SetScreenShotMode();
 }
 
+GameContext::DateTime GameContext::LocalNow() const {
+    const auto now = std::chrono::floor<std::chrono::seconds>(services.clock.Now());
+    return DateTime{now.time_since_epoch() + services.device.UtcOffset()};
+}
+
 void GameContext::OnEndSaveScreenShot() {
     ShowUICamera();
     if (modelHandler) modelHandler->RestoreScreenShotMode();
