@@ -20,6 +20,7 @@ import vq_face as face  # noqa: E402
 OUT = os.path.join(vq.CONTENT, "Character")
 WAIST_Z = 0.905
 HEAD_CENTRE_Z = 1.427
+SOLE_Z = 0.004
 
 
 # ---------------------------------------------------------------- body
@@ -53,9 +54,13 @@ def body_graph():
         th = add(lg["UpperLeg"][2] * 0.5 + lg["UpperLeg"][3] * 0.5, (0.066, 0.066), hip)
         kn = add(lg["LowerLeg"][2], (0.046, 0.046), th)
         calf = add(lg["LowerLeg"][2] * 0.6 + lg["LowerLeg"][3] * 0.4 + Vector((0, 0.008, 0)), (0.047, 0.045), kn)
-        an = add(lg["Foot"][2], (0.028, 0.03), calf)
-        ball = add(lg["Foot"][3], (0.033, 0.016), an)
-        add(lg["Toes"][3], (0.027, 0.013), ball)
+        # the foot: a heel behind the ankle, an instep, the ball and rounded toes
+        ankle, ball_at, toe_at = lg["Foot"][2], lg["Foot"][3], lg["Toes"][3]
+        an = add(ankle, (0.029, 0.029), calf)
+        add(ankle + Vector((0, 0.026, -0.045)), (0.026, 0.027), an)
+        mid = add(ankle * 0.5 + ball_at * 0.5 + Vector((0, 0, 0.0)), (0.034, 0.03), an)
+        ball = add(ball_at + Vector((0, 0, -0.002)), (0.038, 0.021), mid)
+        add(toe_at + Vector((0, 0.006, -0.003)), (0.031, 0.015), ball)
     return pts, edges
 
 
@@ -92,18 +97,48 @@ def shape_body(me):
         # hips wider than the waist
         hz = math.exp(-((p.z - 0.83) / 0.06) ** 2)
         p.x *= 1.0 + 0.08 * hz
+        # flat soles a few millimetres over the floor
+        if p.z < SOLE_Z + 0.012:
+            t = max(0.0, (p.z - SOLE_Z) / 0.012)
+            p.z = SOLE_Z + 0.012 * t * t
+
+
+def arm_along(p):
+    """Distance along the rest arm from the shoulder joint, or None off the arm
+    (the torso, the hips beside the hanging hands)."""
+    side = 1 if p.x >= 0 else -1
+    a = vq.BONE_INDEX["UpperArm_L" if side > 0 else "UpperArm_R"][2]
+    axis = Vector((vq.ARM_DIR.x * side, 0, vq.ARM_DIR.z))
+    d = Vector((p.x, 0, p.z)) - a
+    along = d.dot(axis)
+    across = (d - axis * along).length
+    return along if abs(p.x) > 0.118 and along > -0.01 and across < 0.07 else None
+
+
+# Where the hand begins along the arm: clothes never cover what lies beyond.
+HAND_ALONG = 0.43
+
+
+def is_hand(p):
+    along = arm_along(p)
+    return along is not None and along > HAND_ALONG
 
 
 def split_body(body):
+    """The upper body (torso above the waist, both arms with their hands) and
+    the lower body (hips and legs with the feet)."""
     bm = bmesh.new()
     bm.from_mesh(body.data)
     geom = bm.verts[:] + bm.edges[:] + bm.faces[:]
     bmesh.ops.bisect_plane(bm, geom=geom, plane_co=(0, 0, WAIST_Z), plane_no=(0, 0, 1))
     bmesh.ops.triangulate(bm, faces=[f for f in bm.faces if len(f.verts) > 4])
     parts = {}
-    for name, test in (("upperBody", lambda z: z > WAIST_Z), ("lowerBody", lambda z: z <= WAIST_Z)):
+
+    def upper(c):
+        return c.z > WAIST_Z or arm_along(c) is not None
+    for name, test in (("upperBody", upper), ("lowerBody", lambda c: not upper(c))):
         b2 = bm.copy()
-        kill = [f for f in b2.faces if not test(f.calc_center_median().z)]
+        kill = [f for f in b2.faces if not test(f.calc_center_median())]
         bmesh.ops.delete(b2, geom=kill, context="FACES")
         me = bpy.data.meshes.new(name)
         b2.to_mesh(me)
@@ -244,6 +279,84 @@ def build_head():
     return head
 
 
+# ---------------------------------------------------------------- scalp
+# Cropped hair painted on a thin shell over the skull, so that the head
+# without a hair item reads as very short hair. Its UV: u the angle round the
+# head (front at 0.5, her left above it), v the elevation from SCALP_LOW up.
+SCALP_LOW = math.radians(-50)
+SCALP_GROW = 1.012
+
+
+def scalp_hairline(a):
+    """Elevation (radians) of the hairline at angle a round the head (0 at the front)."""
+    deg = math.degrees(math.atan2(math.sin(a), math.cos(a)))
+    side = abs(deg)
+    front = 31 - 6 * (side / 60) ** 2 if side < 60 else None
+    if front is not None:
+        e = front
+    elif side < 100:
+        # temples down to the sideburns in front of the ears, then over them
+        t = (side - 60) / 40
+        e = 25 - 50 * math.sin(t * math.pi) ** 2 * (1 - t) + (-5) * t
+    else:
+        t = (side - 100) / 80
+        e = -5 - 35 * t ** 0.8
+    return math.radians(e)
+
+
+def scalp_texture(path):
+    w, h = 512, 256
+    c = vq.Canvas(w, (0, 0, 0, 0), height=h)
+    a = (c.u - 0.5) * 2 * math.pi
+    e = SCALP_LOW + c.v * (math.pi / 2 - SCALP_LOW)
+    line = np.vectorize(scalp_hairline)(a)
+    # short strands along the hair's growth, a little ragged at the hairline
+    rng = np.random.RandomState(3)
+    grain = rng.uniform(0, 1, (h, w))
+    grain = (grain + np.roll(grain, 1, axis=0) + np.roll(grain, 2, axis=0) + np.roll(grain, -1, axis=0)) / 4
+    inside = (e - line) / math.radians(3.0) + (grain - 0.5) * 1.2
+    alpha = np.clip(inside + 0.5, 0, 1)
+    dark = np.array(vq.hex_color("#4B342B")[:3])
+    light = np.array(vq.hex_color("#6E5044")[:3])
+    # thinner (lighter, skin showing) at the edge, fuller above
+    depth = np.clip((e - line) / math.radians(10), 0, 1)
+    mix = (0.35 + 0.65 * grain) * (0.6 + 0.4 * (1 - depth))
+    c.img[..., :3] = dark[None, None] * (1 - mix[..., None]) + light[None, None] * mix[..., None]
+    c.img[..., 3] = alpha
+    c.save(path)
+
+
+def build_scalp(path):
+    cols, rows = 72, 20
+    verts, uvs = [], []
+    for r in range(rows):
+        e = SCALP_LOW + (math.pi / 2 - 0.02 - SCALP_LOW) * r / (rows - 1)
+        for k in range(cols + 1):
+            a = -math.pi + 2 * math.pi * k / cols
+            unit = Vector((math.cos(e) * math.sin(a), -math.cos(e) * math.cos(a), math.sin(e)))
+            verts.append(head_point(unit, SCALP_GROW))
+            uvs.append((0.5 + a / (2 * math.pi), (e - SCALP_LOW) / (math.pi / 2 - SCALP_LOW)))
+    top = len(verts)
+    verts.append(head_point(Vector((0, 0, 1)), SCALP_GROW))
+    uvs.append((0.5, 1.0))
+    faces = []
+    for r in range(rows - 1):
+        for k in range(cols):
+            a = r * (cols + 1) + k
+            faces.append((a, a + 1, a + cols + 2, a + cols + 1))
+    last = (rows - 1) * (cols + 1)
+    faces += [(last + k, last + k + 1, top) for k in range(cols)]
+    m = vq.material("Mtl_Scalp01", (1, 1, 1, 1), path, blend=True,
+                    extras={"_Color2": list(vq.hex_color("#A08C88"))})
+    # a per-vertex UV cannot wrap: the seam at the back has its own column
+    obj = vq.mesh_object("baseScalp", verts, faces, None, [m])
+    layer = obj.data.uv_layers.new(name="UVMap")
+    for poly in obj.data.polygons:
+        for li in poly.loop_indices:
+            layer.data[li].uv = uvs[obj.data.loops[li].vertex_index]
+    return obj
+
+
 def main():
     vq.reset_scene()
     os.makedirs(OUT, exist_ok=True)
@@ -274,6 +387,9 @@ def main():
 
     head = build_head()
     parts = face.build_face(head, face_tex)
+    scalp_png = os.path.join("/tmp", "vq_baseScalp.png")
+    scalp_texture(scalp_png)
+    parts.append(build_scalp(scalp_png))
     for o in parts:
         vq.parent_to_bone(o, arm, "Head")
 

@@ -129,7 +129,7 @@ def arm_along(p):
 def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
     """The body copy obj becomes a garment: faces whose centre passes covered
     take cloth_mat and stand off the skin by push (metres, or a function of
-    the vertex position); the rest keep skin_mat."""
+    the vertex position); the rest keep skin_mat. The hands stay bare."""
     me = obj.data
     me.materials.clear()
     me.materials.append(skin_mat)
@@ -137,7 +137,7 @@ def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
     moved = set()
     for poly in me.polygons:
         c = poly.center
-        if covered(c):
+        if covered(c) and not body.is_hand(c):
             poly.material_index = 1
             moved.update(poly.vertices)
     for i in sorted(moved):

@@ -21,7 +21,13 @@ EYE_SHAPES = ["Smile", "Close", "Wide", "Angry", "Sad", "Wink", "HalfClose"]
 BROW_SHAPES = ["Up", "Angry", "Sad", "Smile"]
 MOUTH_SHAPES = ["Smile", "Laugh", "O", "Pout", "Sad", "Tongue", "Cat", "Grin"]
 N_LID = 24
-RINGS = [(1.0, 1.0, 0.0034, 1.0), (1.1, 1.09, 0.003, 0.8), (1.2, 1.18, 0.0024, 0.6), (1.3, 1.27, 0.0016, 0.4), (1.4, 1.36, 0.0008, 0.2), (1.55, 1.55, 0.0002, 0.0)]
+# Lid ring: (scale across, scale up, height over the head, share of the lid's
+# move). It stands over the eye white (WHITE_OFF) and the pupil (PUPIL_OFF)
+# wherever they could show, and reaches far enough for the eye shadows to
+# fade out on it.
+RINGS = [(1.0, 1.0, 0.0050, 1.0), (1.1, 1.09, 0.0047, 0.9), (1.2, 1.18, 0.0043, 0.75), (1.32, 1.3, 0.0037, 0.55),
+         (1.46, 1.44, 0.0029, 0.35), (1.62, 1.6, 0.0018, 0.15), (1.85, 1.85, 0.0, 0.0)]
+WHITE_OFF, PUPIL_OFF, LASH_OFF, BROW_OFF = 0.0010, 0.0016, 0.0062, 0.0056
 
 
 def face_uv(x, z):
@@ -80,14 +86,14 @@ def eye_parts(surf, shape):
                 bz = EYE_Z + (rz - EYE_Z) * sz
                 ring_v.append(surf.place(bx + (x - rx) * w, bz + (z - rz) * w, off))
         for k in range(3):
-            r = 1.08 * (k + 1) / 3
+            r = 1.04 * (k + 1) / 3
             for i in range(N_LID):
                 t = 2 * math.pi * i / N_LID
-                white_v.append(surf.place(EYE_X * side + side * EYE_A * r * math.cos(t), EYE_Z + EYE_B * r * math.sin(t), 0.0004))
-        white_v.append(surf.place(EYE_X * side, EYE_Z, 0.0004))
+                white_v.append(surf.place(EYE_X * side + side * EYE_A * r * math.cos(t), EYE_Z + EYE_B * r * math.sin(t), WHITE_OFF))
+        white_v.append(surf.place(EYE_X * side, EYE_Z, WHITE_OFF))
         # upper lash strip over the top half, lower over the bottom half
         half = N_LID // 2
-        for seg, width, out_off in ((range(0, half + 1), 0.0042, 0.0038), (list(range(half, N_LID)) + [0], 0.0016, 0.0038)):
+        for seg, width, out_off in ((range(0, half + 1), 0.0042, LASH_OFF), (list(range(half, N_LID)) + [0], 0.0016, LASH_OFF)):
             for i in seg:
                 x, z, q, _ = loop[i % N_LID]
                 d = Vector((x - EYE_X * side, z - EYE_Z))
@@ -142,13 +148,13 @@ def pupil_parts(surf, side_list=(1, -1)):
     for side in side_list:
         base = len(verts)
         cx, cz = EYE_X * side, EYE_Z - 0.002
-        verts.append(surf.place(cx, cz, 0.0009))
+        verts.append(surf.place(cx, cz, PUPIL_OFF))
         uvs.append((0.5, 0.5))
         for k in range(1, 4):
             r = k / 3
             for i in range(16):
                 t = 2 * math.pi * i / 16
-                verts.append(surf.place(cx + rx * r * math.cos(t), cz + rz * r * math.sin(t), 0.0009))
+                verts.append(surf.place(cx + rx * r * math.cos(t), cz + rz * r * math.sin(t), PUPIL_OFF))
                 uvs.append((0.5 + 0.5 * r * math.cos(t), 0.5 + 0.5 * r * math.sin(t)))
         for i in range(16):
             j = (i + 1) % 16
@@ -169,9 +175,13 @@ def brow_points(side, shape):
         if shape == "Up":
             z += 0.009
         elif shape == "Angry":
-            z += -0.008 * (1 - q) / 2 + 0.003 * (1 + q) / 2
+            # inner ends down and together, outer ends up: a frown
+            z += -0.012 * ((1 - q) / 2) ** 1.3 + 0.005 * (1 + q) / 2
+            x -= side * 0.004 * (1 - q) / 2
         elif shape == "Sad":
-            z += 0.008 * (1 - q) / 2 - 0.004 * (1 + q) / 2
+            # inner ends raised and knitted, outer ends dropping
+            z += 0.013 * ((1 - q) / 2) ** 1.2 - 0.006 * ((1 + q) / 2) ** 1.5
+            x -= side * 0.003 * (1 - q) / 2
         elif shape == "Smile":
             z += 0.004 + 0.003 * (1 - q * q)
         pts.append((x, z, q))
@@ -182,8 +192,8 @@ def brow_parts(surf, shape):
     verts = []
     for side in (1, -1):
         for x, z, q in brow_points(side, shape):
-            verts.append(surf.place(x, z - 0.006, 0.0016))
-            verts.append(surf.place(x, z + 0.006, 0.0016))
+            verts.append(surf.place(x, z - 0.006, BROW_OFF))
+            verts.append(surf.place(x, z + 0.006, BROW_OFF))
     return verts
 
 
@@ -200,9 +210,9 @@ def brow_topology():
 
 # ---------------------------------------------------------------- mouth
 MOUTH_COLS = 13
-MOUTH_ROWS = [(-0.018, 0.0, 0.0003), (-0.009, 0.45, 0.0009), (-0.0008, 1.0, 0.0012), (0.0008, 1.0, 0.0012),
-              (0.009, 0.45, 0.0009), (0.018, 0.0, 0.0003)]
-MOUTH_HALF_W = 0.03
+MOUTH_ROWS = [(-0.023, 0.0, 0.0003), (-0.011, 0.45, 0.0009), (-0.0008, 1.0, 0.0012), (0.0008, 1.0, 0.0012),
+              (0.011, 0.45, 0.0009), (0.023, 0.0, 0.0003)]
+MOUTH_HALF_W = 0.036
 # shape -> (upper opening, lower opening, corner lift, width change)
 MOUTH_PARAMS = {
     None: (0, 0, 0.0015, 0), "Smile": (0.0004, 0.0004, 0.0055, 0.05), "Laugh": (0.003, 0.013, 0.004, 0.05),
@@ -241,6 +251,11 @@ def mouth_topology():
     return faces
 
 
+def in_mouth_hole(points):
+    """A face of the head under the mouth patch, well inside its edge."""
+    return all(p.y < 0 and abs(p.x) < MOUTH_HALF_W - 0.003 and abs(p.z - MOUTH_Z) < MOUTH_ROWS[-1][0] - 0.002 for p in points)
+
+
 def mouth_inner(surf):
     """Dark mouth, teeth and tongue behind the opening: (verts, faces, material)."""
     parts = []
@@ -250,12 +265,40 @@ def mouth_inner(surf):
         f = [(0, 1 + i, 1 + (i + 1) % 16) for i in range(16)]
         parts.append((v, f, mat))
 
-    ellipse(0.0, MOUTH_Z - 0.004, 0.021, 0.017, 0.0005, 2)
-    ellipse(0.0, MOUTH_Z - 0.011, 0.011, 0.006, 0.0008, 4)
-    v = [surf.place(x, z, 0.0008) for z in (MOUTH_Z + 0.0004, MOUTH_Z + 0.0045) for x in (-0.016, -0.008, 0.0, 0.008, 0.016)]
+    ellipse(0.0, MOUTH_Z - 0.004, 0.024, 0.017, -0.0024, 2)
+    ellipse(0.0, MOUTH_Z - 0.011, 0.011, 0.006, -0.0018, 4)
+    v = [surf.place(x, z, -0.0015) for z in (MOUTH_Z + 0.0011, MOUTH_Z + 0.005) for x in (-0.016, -0.008, 0.0, 0.008, 0.016)]
     f = [(i, i + 1, i + 6, i + 5) for i in range(4)]
     parts.append((v, f, 3))
     return parts
+
+
+# ---------------------------------------------------------------- shading
+def _face_normal(p):
+    """The normal the face is shaded with at p: the head's ellipsoid leaned
+    forward, so a light from anywhere in front lights the whole face and the
+    shadow's edge stays at its sides (mesh normals would draw the facets of
+    the head in a stair-stepped edge across the cheek)."""
+    f = Vector((p.x / 0.128 ** 2, (p.y - 0.004) / 0.13 ** 2, (p.z - 1.412) / 0.14 ** 2)).normalized()
+    lean = (f + Vector((0, -1.1, 0.1))).normalized()
+    w = min(1.0, max(0.0, (-f.y - 0.15) / 0.4)) * min(1.0, max(0.0, (p.z - 1.305) / 0.035))
+    return lean, w
+
+
+def shade_like_face(obj, whole=False):
+    """Custom normals: the face's field on obj's front (all of it when whole),
+    the mesh's own normals elsewhere."""
+    me = obj.data
+    me.update()
+    normals = []
+    for v in me.vertices:
+        lean, w = _face_normal(v.co)
+        if whole:
+            w = 1.0
+        normals.append(tuple((v.normal * (1 - w) + lean * w).normalized()))
+    me.use_auto_smooth = True
+    me.auto_smooth_angle = math.pi
+    me.normals_split_custom_set_from_vertices(normals)
 
 
 # ---------------------------------------------------------------- assembly
@@ -285,7 +328,9 @@ def build_face(head, tex):
     me = head.data
     n_head = len(me.vertices)
     verts = [v.co.copy() for v in me.vertices]
-    faces = [tuple(p.vertices) for p in me.polygons]
+    # a hole under the mouth patch, through which the inside of the mouth shows
+    faces = [tuple(p.vertices) for p in me.polygons if not in_mouth_hole([verts[i] for i in p.vertices])]
+    print("MOUTH HOLE", len(me.polygons) - len(faces), "faces")
     mats = [0] * len(faces)
     grid = mouth_grid(None)
     mouth_base = len(verts)
@@ -311,6 +356,7 @@ def build_face(head, tex):
         return out
 
     add_shape_keys(new_head, MOUTH_SHAPES, head_positions)
+    shade_like_face(new_head)
     del n_head
 
     ring_f, white_f, lash_f, lash_uv = eye_topology()
@@ -321,17 +367,21 @@ def build_face(head, tex):
     eye_faces = vq.facing_front(eye_verts, eye_faces)
     eye = vq.mesh_object("eye", eye_verts, eye_faces, [face_uv(v.x, v.z) for v in eye_verts], [m_eyeshape, m_white], eye_mats)
     add_shape_keys(eye, EYE_SHAPES, lambda s: (lambda r, w, _: r + w)(*eye_parts(surf, s)))
+    shade_like_face(eye, whole=True)
 
     lid = vq.mesh_object("eyeLid", lash_v, vq.facing_front(lash_v, lash_f), lash_uv, [m_lash])
     add_shape_keys(lid, EYE_SHAPES, lambda s: eye_parts(surf, s)[2])
+    shade_like_face(lid, whole=True)
 
     bf, buv = brow_topology()
     brow_v = brow_parts(surf, None)
     brow = vq.mesh_object("eyeBrow", brow_v, vq.facing_front(brow_v, bf), buv, [m_brow])
     add_shape_keys(brow, BROW_SHAPES, lambda s: brow_parts(surf, s))
+    shade_like_face(brow, whole=True)
 
     pv, puv, pf = pupil_parts(surf)
     pupil = vq.mesh_object("basePupil", pv, vq.facing_front(pv, pf), puv, [m_pupil])
+    shade_like_face(pupil, whole=True)
     return [new_head, eye, lid, brow, pupil]
 
 
