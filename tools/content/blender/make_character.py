@@ -414,7 +414,9 @@ def main():
         print("MESH", o.name, len(o.data.vertices), vq.triangle_count([o]),
               [m.name for m in o.data.materials],
               [k.name for k in o.data.shape_keys.key_blocks] if o.data.shape_keys else [])
-    vq.export_glb(os.path.join(OUT, "Girl01_Body.glb"), True)
+    fields = {name: (lambda whole: lambda p, n: face.face_normals(p, n, whole))(whole)
+              for name, whole in face.FIELD_MESHES.items()}
+    vq.export_glb(os.path.join(OUT, "Girl01_Body.glb"), True, normals=fields)
     args = vq.script_args()
     if args and args[0] == "--blend":
         bpy.ops.wm.save_as_mainfile(filepath=args[1])

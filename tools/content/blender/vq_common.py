@@ -566,9 +566,11 @@ def wrap_uvs_round_axis():
                 layer.data[li].uv = (0.5 + math.atan2(co.x, -co.y) / (2 * math.pi), co.z)
 
 
-def export_glb(path, with_animations, skins_at_root=False):
+def export_glb(path, with_animations, skins_at_root=False, normals=None):
     """skins_at_root: skinned meshes become roots of the scene (bones place
-    them; a parent's transform would not), as the validator asks."""
+    them; a parent's transform would not), as the validator asks. normals:
+    mesh name -> f(positions, normals), normals written in place of the
+    exporter's (vq_glb.tidy)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     wrap_uvs_round_axis()
     bpy.ops.export_scene.gltf(
@@ -580,7 +582,7 @@ def export_glb(path, with_animations, skins_at_root=False):
         export_texcoords=True, export_normals=True, export_tangents=False, export_materials="EXPORT",
         export_current_frame=False, export_reset_pose_bones=True)
     first = [INITIAL_STATE, INITIAL_STATE + HEEL_SUFFIX] if with_animations else []
-    dropped = vq_glb.tidy(path, first, skins_at_root)
+    dropped = vq_glb.tidy(path, first, skins_at_root, normals)
     print("STILL CHANNELS DROPPED", len(dropped), sorted({p for _, p in dropped}))
 
 

@@ -274,31 +274,37 @@ def mouth_inner(surf):
 
 
 # ---------------------------------------------------------------- shading
-def _face_normal(p):
-    """The normal the face is shaded with at p: the head's ellipsoid leaned
-    forward, so a light from anywhere in front lights the whole face and the
-    shadow's edge stays at its sides (mesh normals would draw the facets of
-    the head in a stair-stepped edge across the cheek)."""
-    f = Vector((p.x / 0.128 ** 2, (p.y - 0.004) / 0.13 ** 2, (p.z - 1.412) / 0.14 ** 2)).normalized()
-    lean = (f + Vector((0, -1.1, 0.1))).normalized()
-    w = min(1.0, max(0.0, (-f.y - 0.15) / 0.4)) * min(1.0, max(0.0, (p.z - 1.305) / 0.035))
-    return lean, w
+# Meshes shaded with the face's normal field: mesh name -> whether all of it
+# (True) or only its front. The field is written into the exported file by
+# vq_glb.tidy (face_normals), in a fixed order, so the file is the same from
+# run to run.
+FIELD_MESHES = {}
+
+
+def face_normals(positions, normals, whole):
+    """The normals the face is shaded with, for glTF positions and normals
+    (Y up, facing +Z): the head's ellipsoid leaned forward, so a light from
+    anywhere in front lights the whole face and the shadow's edge stays at
+    its sides (mesh normals draw the head's facets in a stair-stepped edge
+    across the cheek). whole: the field everywhere, else blended into the
+    mesh's own normals off the face."""
+    x, z, y = positions[:, 0].astype(np.float64), positions[:, 1].astype(np.float64), -positions[:, 2].astype(np.float64)
+    f = np.stack([x / 0.128 ** 2, (y - 0.004) / 0.13 ** 2, (z - 1.412) / 0.14 ** 2], axis=1)
+    f /= np.linalg.norm(f, axis=1)[:, None]
+    lean = f + np.array([0.0, -1.1, 0.1])
+    lean /= np.linalg.norm(lean, axis=1)[:, None]
+    if whole:
+        w = np.ones(len(x))
+    else:
+        w = np.clip((-f[:, 1] - 0.15) / 0.4, 0, 1) * np.clip((z - 1.305) / 0.035, 0, 1)
+    own = np.stack([normals[:, 0], -normals[:, 2], normals[:, 1]], axis=1).astype(np.float64)
+    n = own * (1 - w)[:, None] + lean * w[:, None]
+    n /= np.linalg.norm(n, axis=1)[:, None]
+    return np.stack([n[:, 0], n[:, 2], -n[:, 1]], axis=1).astype(np.float32)
 
 
 def shade_like_face(obj, whole=False):
-    """Custom normals: the face's field on obj's front (all of it when whole),
-    the mesh's own normals elsewhere."""
-    me = obj.data
-    me.update()
-    normals = []
-    for v in me.vertices:
-        lean, w = _face_normal(v.co)
-        if whole:
-            w = 1.0
-        normals.append(tuple((v.normal * (1 - w) + lean * w).normalized()))
-    me.use_auto_smooth = True
-    me.auto_smooth_angle = math.pi
-    me.normals_split_custom_set_from_vertices(normals)
+    FIELD_MESHES[obj.data.name] = whole
 
 
 # ---------------------------------------------------------------- assembly

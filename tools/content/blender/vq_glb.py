@@ -83,14 +83,17 @@ def _canonical_triangles(tris):
     return turned[np.lexsort(turned.T[::-1])]
 
 
-def canonical_vertices(doc, binary):
+def canonical_vertices(doc, binary, normals=None):
     """Each primitive's vertices sorted by their data, normals rounded; new
-    accessors for every primitive (the exporter shares equal index lists)."""
+    accessors for every primitive (the exporter shares equal index lists).
+    normals: mesh name -> f(positions, normals) giving the normals to keep."""
     app = _Appender(doc, binary)
     for mesh in doc.get("meshes", []):
         for prim in mesh["primitives"]:
             attrs = prim["attributes"]
             data = {k: accessor_values(doc, binary, i).copy() for k, i in attrs.items()}
+            if "NORMAL" in data and mesh.get("name") in (normals or {}):
+                data["NORMAL"] = normals[mesh["name"]](data["POSITION"], data["NORMAL"])
             if "NORMAL" in data:
                 data["NORMAL"] = np.round(data["NORMAL"] / NORMAL_GRID) * NORMAL_GRID
             targets = [{k: accessor_values(doc, binary, i) for k, i in t.items()} for t in prim.get("targets", [])]
@@ -232,9 +235,9 @@ def drop_empty_lists(doc):
         del doc[key]
 
 
-def tidy(path, first_animations=(), skins_at_root=False):
+def tidy(path, first_animations=(), skins_at_root=False, normals=None):
     doc, binary = read_glb(path)
-    binary = canonical_vertices(doc, binary)
+    binary = canonical_vertices(doc, binary, normals)
     dropped = drop_rest_channels(doc, binary) if doc.get("animations") else []
     put_first(doc, list(first_animations))
     if skins_at_root:
