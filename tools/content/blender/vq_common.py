@@ -160,7 +160,10 @@ def add_empty(name, location, armature=None, bone=None, props=None):
 # ---------------------------------------------------------------- poses
 # A pose gives, per bone, rotations (axis letter in armature axes, degrees)
 # relative to the parent, as if the parent were at rest. Armature axes:
-# X the character's left, -Y forward, Z up.
+# X the character's left, -Y forward, Z up. A bone hanging down swings
+# backward for a positive turn about X and forward for a negative one; a
+# positive turn about Y brings the left arm in to the body (the right arm
+# takes the opposite sign).
 def _q(spec):
     q = Quaternion()
     for axis, deg in spec:
@@ -203,10 +206,11 @@ def pose_hand_on_hip(t):
 
 
 def pose_peace(t):
+    # the right hand up by the cheek, the left arm relaxed
     return _merge(_breath(t), {
-        "Head": [("Y", -10)], "UpperArm_R": [("Y", 25), ("X", 60)],
-        "LowerArm_R": [("X", 120)], "Hand_R": [("Z", 20)],
-        "UpperArm_L": [("Y", 40)], "LowerArm_L": [("X", 8)],
+        "Head": [("Y", -10)], "UpperArm_R": [("X", -65)],
+        "LowerArm_R": [("X", -115), ("Z", 75)], "Hand_R": [("Y", -10)],
+        "UpperArm_L": [("Y", 30)], "LowerArm_L": [("X", -8)],
     }, STANDING_LEGS)
 
 
@@ -222,41 +226,46 @@ def pose_wave(t):
 
 
 def pose_model(t):
+    # weight on the right leg, the left knee forward, the left hand on the hip
     return _merge(_breath(t), {
-        "Hips": [("Z", 10)], "Spine": [("Z", -8), ("Y", -4)],
-        "UpperLeg_L": [("Z", 5), ("Y", 8), ("X", 8)], "LowerLeg_L": [("X", -15)],
-        "UpperLeg_R": [("Y", 2)],
-        "UpperArm_L": [("Y", 100), ("X", 30)], "LowerArm_L": [("X", 100)],
-        "UpperArm_R": [("Y", -35), ("X", -10)], "LowerArm_R": [("X", 20)],
+        "Hips": [("Z", 10), ("Y", -3)], "Spine": [("Z", -8), ("Y", 4)],
+        "UpperLeg_L": [("X", -14), ("Y", 6)], "LowerLeg_L": [("X", 22)], "Foot_L": [("X", -6)],
+        "UpperLeg_R": [("Y", 4)],
+        "UpperArm_L": [("Y", -5), ("X", 10)], "LowerArm_L": [("Y", 70)],
+        "UpperArm_R": [("Y", -30), ("X", -6)], "LowerArm_R": [("X", -14)],
         "Head": [("Y", 8)],
     })
 
 
 def pose_seated_floor(t):
+    # on the floor (the table lowers her 0.7), knees up in front, leaning
+    # back on her hands
     return _merge(_breath(t), {
-        "UpperLeg_L": [("X", 85), ("Z", -25)], "LowerLeg_L": [("X", -150)],
-        "UpperLeg_R": [("X", 80), ("Z", -35)], "LowerLeg_R": [("X", -150)],
-        "Foot_L": [("X", -30)], "Foot_R": [("X", -30)],
-        "UpperArm_L": [("Y", 20), ("X", 25)], "LowerArm_L": [("X", 20)],
-        "UpperArm_R": [("Y", -25), ("X", 15)], "LowerArm_R": [("X", 15)],
-        "Spine": [("Z", 5)], "Head": [("Y", -6)],
+        "UpperLeg_L": [("X", -112), ("Z", 6)], "LowerLeg_L": [("X", 55)], "Foot_L": [("X", 35)],
+        "UpperLeg_R": [("X", -104), ("Z", -6)], "LowerLeg_R": [("X", 44)], "Foot_R": [("X", 40)],
+        "UpperArm_L": [("Y", 10), ("X", 38)], "LowerArm_L": [("X", -10)],
+        "UpperArm_R": [("Y", -10), ("X", 38)], "LowerArm_R": [("X", -10)],
+        "Spine": [("X", -8)], "Head": [("Y", -6), ("X", 6)],
     })
 
 
 def pose_seated_kneel(t):
+    # kneeling upright (the table lowers her 0.42), shins and feet flat
+    # behind her, hands resting on the thighs
     return _merge(_breath(t), {
-        "UpperLeg_L": [("X", 60)], "LowerLeg_L": [("X", -150)], "Foot_L": [("X", -40)],
-        "UpperLeg_R": [("X", 60)], "LowerLeg_R": [("X", -150)], "Foot_R": [("X", -40)],
-        "Spine": [("X", -6)],
-        "UpperArm_L": [("Y", 25), ("X", 35)], "LowerArm_L": [("X", 35)],
-        "UpperArm_R": [("Y", -25), ("X", 35)], "LowerArm_R": [("X", 35)],
+        "UpperLeg_L": [("X", -18)], "LowerLeg_L": [("X", 108)], "Foot_L": [("X", 20)],
+        "UpperLeg_R": [("X", -18)], "LowerLeg_R": [("X", 108)], "Foot_R": [("X", 20)],
+        "UpperArm_L": [("Y", 26), ("X", -12)], "LowerArm_L": [("X", -22)],
+        "UpperArm_R": [("Y", -26), ("X", -12)], "LowerArm_R": [("X", -22)],
+        "Head": [("Y", 6)],
     })
 
 
 def pose_heart(t):
+    # both hands meet in front of the chest
     return _merge(_breath(t), STANDING_LEGS, {
-        "UpperArm_L": [("Y", 5), ("X", 50)], "LowerArm_L": [("X", 80), ("Z", -40)],
-        "UpperArm_R": [("Y", -5), ("X", 50)], "LowerArm_R": [("X", 80), ("Z", 40)],
+        "UpperArm_L": [("Y", 20), ("X", -30)], "LowerArm_L": [("X", -110), ("Z", -80)], "Hand_L": [("Y", 20)],
+        "UpperArm_R": [("Y", -20), ("X", -30)], "LowerArm_R": [("X", -110), ("Z", 80)], "Hand_R": [("Y", -20)],
         "Head": [("Y", 6)],
     })
 
