@@ -139,6 +139,7 @@ Runner::Runner(const RunnerOptions& options)
     audio = options.headless ? std::make_unique<engine::SilentAudioDevice>(*clock)
                              : engine::AudioDevice::Open(*clock);
     audioScope.emplace(*audio);
+    ads = std::make_unique<platform::DesktopAdSdks>(settings);
     host = std::make_unique<engine::Host>(resources, *clock);
     // Without the wall clock, runs are reproducible frame by frame.
     host->SetLockstep(!options.realtime && !windowed);
@@ -157,6 +158,7 @@ Runner::Runner(const RunnerOptions& options)
                                  media->gallery, media->share, media->permissions, media->gif,
                                  AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings),
                                  &pasteboard});
+    services->ads = ads.get();
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
         renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});
@@ -176,6 +178,8 @@ bool Runner::Start() { return dataFolderProblem.empty() && host->Scenes().LoadSc
 void Runner::RunFrames(std::optional<int> frames) {
     for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) {
         PumpWindowEvents();
+        // The SDKs' answers due by now are queued before the frame drains them.
+        if (ads) ads->AdvanceTo(host->GetTime().unscaledTime);
         host->RunFrame();
     }
 }

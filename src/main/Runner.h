@@ -16,6 +16,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/ResourceStore.h"
 #include "main/RunnerOptions.h"
+#include "platform/ads/DesktopAdSdks.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/links/DesktopLinkOpener.h"
@@ -96,6 +97,9 @@ private:
     platform::DesktopPasteboard pasteboard;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Clock> clock;
+    // The ad SDK stand-ins outlive the host: the adapters in it stop their
+    // events as they go, then the SDK threads end.
+    std::unique_ptr<platform::DesktopAdSdks> ads;
     // Sounds need their device before the first scene's sources wake up.
     std::unique_ptr<engine::AudioDevice> audio;
     std::optional<engine::AudioDevice::Scope> audioScope;

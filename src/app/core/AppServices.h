@@ -6,6 +6,7 @@
 #include "app/online/ServerSettings.h"
 
 namespace platform {
+class AdSdks;
 class DeviceInfo;
 class GalleryWriter;
 class GifEncoder;
@@ -44,6 +45,8 @@ struct AppServices {
     platform::Pasteboard* pasteboard = nullptr;
     // No sign-in services: nobody can sign in (tools, benchmarks).
     platform::SignInServices* signIn = nullptr;
+    // No SDKs: the app runs without ad networks (the shop has no video).
+    platform::AdSdks* ads = nullptr;
 };
 
 }  // namespace vestiqora

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "app/ads/AdManager.h"
+#include "app/ads/NetworkSetting.h"
 #include "app/capture/GifScreenShot.h"
 #include "app/core/ObjectPool.h"
 #include "app/core/UiObjects.h"
@@ -181,6 +183,12 @@ void GameContext::Start() {
         };
     }
     if (services.signIn) AddSignInComponents(*services.signIn);
+    // The ad manager lives on this object; its settings load as it starts.
+    // Without SDKs there is none, and the shop finds no video.
+    if (services.ads && !GetGameObject().GetComponent<AdManager>()) {
+        GetGameObject().AddComponent<NetworkSetting>();
+        GetGameObject().AddComponent<AdManager>(services.ads);
+    }
     for (auto* source : GetGameObject().GetComponents<engine::AudioSource>())
         audioSources.emplace_back(source);
     stateManager = std::make_unique<QuorinBase::StateManager<GameContext>>(*this);
@@ -345,8 +353,18 @@ void GameContext::LoadAccountInfo() {
     saveData.onCoinChanged = [this] { UpdateUserInfoUI(); };
     saveData.LoadAccount();
     saveData.FixStampItems();
+    StartAds();
     Logger::Log("LoadAccountInfo : account ready");
     FetchSignedInAccount();
+}
+
+// The consent reaches every network before it starts.
+void GameContext::StartAds() {
+    auto* ads = AdManager::Instance();
+    if (!ads) return;
+    ads->SetGDPRConsent(save->UserAgree());
+    ads->InitAdManager(NetworkSetting::GetSetting());
+    ads->StartAdManager();
 }
 
 void GameContext::UpdateUserInfoUI() {

@@ -68,6 +68,7 @@ public:
     class Login;
     class SaveDataScene;
     class DailyRewardPopup;
+    class ShopPopup;
 
     using Screen = QuorinBase::SceneBase<GameContext>;
 
@@ -137,6 +138,14 @@ public:
     void ItemToggle();
     void ResetModelItem();
     void PlayEffect(SoundCase eff);
+
+    // The reward shop (GameContextShop.cpp): start the video of an offer,
+    // and take the result of the running show. Every show gets its own
+    // number; results that belong to no running show are logged and dropped.
+    void ShopItemClicked(const ShopItemDB& item);
+    void RewardVideoResult(bool IsComplete);
+    // Game seconds after which a show that never reported frees the shop.
+    static constexpr float kRewardShowTimeout = 90.0f;
 
     // The palette screen: palette i of the list, and the picker's preview.
     void SetColorByDB(int32_t index);
@@ -262,6 +271,9 @@ private:
     void ApplyBrowPalette(int32_t paletteIndex);
     engine::Routine SceneChangeRoutine(std::string sceneName);
     platform::MediaFileNames::LocalTime LocalMilliseconds() const;
+    void StartAds();
+    void RewardVideoResult(std::uint64_t show, bool IsComplete);
+    engine::Routine RewardShowTimeout(std::uint64_t show);
 
     AppServices& services;
     std::unique_ptr<QuorinBase::StateManager<GameContext>> stateManager;
@@ -271,6 +283,10 @@ private:
     // Captions of outfit cards; made with the first card.
     std::unique_ptr<engine::FontLibrary> cardFonts;
     platform::MediaFileNames mediaNames;
+    // The running show's number (0: none), and what late SDK callbacks hold
+    // so that they never reach a destroyed context.
+    std::uint64_t rewardShow = 0, lastRewardShow = 0;
+    std::shared_ptr<int> rewardCallbackGuard = std::make_shared<int>(0);
 };
 
 }  // namespace vestiqora

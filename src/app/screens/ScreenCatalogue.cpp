@@ -11,6 +11,7 @@
 #include "app/screens/Play.h"
 #include "app/screens/SaveDataScene.h"
 #include "app/screens/SaveMode.h"
+#include "app/screens/ShopPopup.h"
 #include "app/screens/SystemPopup.h"
 #include "app/screens/Title.h"
 #include "app/screens/UserAgree.h"
@@ -32,7 +33,7 @@ constexpr std::array kScreens{
     ScreenEntry{UIState::Play, &Make<GameContext::Play>},
     ScreenEntry{UIState::DailyRewardPopup, &Make<GameContext::DailyRewardPopup>},
     ScreenEntry{UIState::SystemPopup, &Make<GameContext::SystemPopup>},
-    ScreenEntry{UIState::ShopPopup, nullptr},
+    ScreenEntry{UIState::ShopPopup, &Make<GameContext::ShopPopup>},
     ScreenEntry{UIState::CameraMode, &Make<GameContext::CameraMode>},
     ScreenEntry{UIState::SaveMode, &Make<GameContext::SaveMode>},
     ScreenEntry{UIState::ColorPallete, &Make<GameContext::ColorPallete>},

@@ -1,0 +1,21 @@
+// An interstitial placement of one network, as the ad manager drives it.
+#pragma once
+
+#include <string>
+
+#include "app/ads/AdSetting.h"
+
+namespace vestiqora {
+
+class InterstitialBase {
+public:
+    virtual ~InterstitialBase() = default;
+    virtual void Initialize(const AdSource& source) = 0;
+    virtual void Request() = 0;
+    virtual bool IsInterstitialLoaded() = 0;
+    virtual void Show() = 0;
+
+    std::string appID;
+};
+
+}  // namespace vestiqora
