@@ -53,13 +53,16 @@ def dots(ground, dot, count=24, r=0.18):
     return paint
 
 
-def net(ink, cells=90):
-    """Diamond mesh lines on transparent ground, for a cut-out material."""
+def net(ink, cells=36):
+    """Diamond mesh lines on transparent ground, for a cut-out material. The
+    diamonds are a couple of centimetres on the legs and their lines soft at
+    the edge: finer ones flicker as moire at the size the model is seen."""
     def paint(c):
         c.img[:, :] = (0, 0, 0, 0)
-        a = (c.u + c.v * 0.5) * cells % 1.0
-        b = (c.u - c.v * 0.5) * cells % 1.0
-        c.paint(((a < 0.18) | (b < 0.18)).astype(float), vq.hex_color(ink))
+        a = (c.u + c.v) * cells % 1.0
+        b = (c.u - c.v) * cells % 1.0
+        d = np.minimum(np.minimum(a, 1 - a), np.minimum(b, 1 - b))
+        c.paint(np.clip((0.07 - d) / 0.04 + 0.5, 0.0, 1.0), vq.hex_color(ink))
     return paint
 
 
@@ -98,8 +101,11 @@ def recolour(obj, test, material, source=1):
 class Surface:
     """Ray casts onto a mesh (a garment's body copy), to lay trims on it."""
 
-    def __init__(self, obj):
-        self.tree = BVHTree.FromPolygons([v.co.copy() for v in obj.data.vertices], [tuple(p.vertices) for p in obj.data.polygons])
+    def __init__(self, obj, keep=None):
+        """keep(face centre), if given, picks the faces cast onto (the torso
+        alone, so that a band round the chest never spans the arms)."""
+        polys = [p for p in obj.data.polygons if keep is None or keep(p.center)]
+        self.tree = BVHTree.FromPolygons([v.co.copy() for v in obj.data.vertices], [tuple(p.vertices) for p in polys])
 
     def at(self, origin, direction, lift):
         """The surface point seen from origin (inside) along direction, lifted along its normal."""
@@ -418,7 +424,7 @@ def make_skirt_shorts():
     upper, lower = base.body_meshes()
     vq.remove(upper)
     cloth = base.mat("Mtl_" + prefab, "#C9B48A")
-    obj = base.keep_faces(lower, lambda c: c.z > 0.66)
+    obj = base.keep_faces(lower, lambda c: c.z > 0.66 and base.on_legs(c))
     # the last few centimetres stand further off: a turned-up cuff
     base.dress(obj, prefab, lambda c: True, cloth, cloth, push=lambda p: 0.016 if p.z < 0.69 else 0.008)
     obj.data.materials.pop(index=0)
@@ -500,14 +506,18 @@ def make_onepiece_swimsuit():
         def brief(c):
             ang = math.atan2(c.x, -c.y)
             return c.z > 0.79 + 0.035 * abs(math.sin(ang)) - 0.012 * math.cos(ang) ** 2
-        pants = base.keep_faces(lower, brief)
+        pants = base.keep_faces(lower, lambda c: brief(c) and base.on_legs(c))
         base.dress(pants, prefab + "_part_bottom", lambda c: True, cloth, cloth, push=0.004)
         pants.data.materials.pop(index=0)
         for p in pants.data.polygons:
             p.material_index = 0
-        skirt_rings = [(0.9, 0.13, 0.1), (0.84, 0.19, 0.15)]
-        parts = [auto(pants), hips(ruffle(prefab + "_part_skirt", skirt_rings, frill, folds=20, depth=0.08), skirt_rings)]
-        parts.append(auto(band(prefab + "_part_trim", surf, lambda a: 1.165, 0.008, frill, width=0.015)))
+        # a short skirt from the waist that lies on the hips, with a white hem
+        skirt_rings = bell(0.93, 0.8, (0.108, 0.085), (0.19, 0.158), n=5)
+        hem_rings = [(0.815, 0.192, 0.16), (0.793, 0.2, 0.167)]
+        parts = [auto(pants), hips(ruffle(prefab + "_part_skirt", skirt_rings, cloth, folds=14, depth=0.05), skirt_rings),
+                 hips(ruffle(prefab + "_part_skirthem", hem_rings, frill, folds=14, depth=0.05), skirt_rings)]
+        chest = Surface(obj, keep=torso)
+        parts.append(auto(band(prefab + "_part_trim", chest, lambda a: 1.162, 0.008, frill, width=0.018)))
         for s in (1, -1):
             strap = base.tube(prefab + "_part_strap", [surf.round(1.16, 0.45 * s, 0.006), surf.at(Vector((0.075 * s, 0, 1.18)), Vector((0, 0, 1)), 0.004),
                                                   surf.round(1.16, (math.pi - 0.45) * s, 0.006)], 0.004, 5, cloth)
@@ -653,13 +663,29 @@ def make_socks_fishnet():
     mesh = cut_out("Mtl_" + prefab + "_Net", net("#141216"))
 
     def extra(obj):
-        shell = base.keep_faces(vq.evaluated_copy(obj, prefab + "_part_net"), lambda c: True)
+        shell = base.keep_faces(vq.evaluated_copy(obj, prefab + "_part_net"), base.on_legs)
         shell.data.materials.clear()
         shell.data.materials.append(mesh)
         for v in shell.data.vertices:
             v.co = v.co + v.normal * 0.002
+        girth_uvs(shell)
         return [auto(shell)]
     base.socks(prefab, base.mat("Mtl_" + prefab, "#FFE8DC"), lambda c: False, 0.0, extra)
+
+
+def girth_uvs(obj):
+    """Leg UVs whose u runs in metres round each leg (half a unit for a
+    girth of 0.63 m) instead of one turn a half: a pattern keeps its size
+    from the thigh down to the ankle."""
+    me = obj.data
+    layer = me.uv_layers.active
+    for poly in me.polygons:
+        for li in poly.loop_indices:
+            p = me.vertices[me.loops[li].vertex_index].co
+            side = 1 if p.x >= 0 else -1
+            dx, dy = (p.x - 0.075 * side) * side, -p.y
+            u = math.atan2(dx, dy) * math.hypot(dx, dy) / (4 * math.pi * 0.1)
+            layer.data[li].uv = ((0.25 if side > 0 else 0.75) + u, p.z / WAIST * 0.98)
 
 
 def make_socks_loose():
