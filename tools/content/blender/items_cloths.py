@@ -705,47 +705,120 @@ def make_socks_stripe():
 # ---------------------------------------------------------------- shoes
 def heel_pose(blend):
     """Matrices that move a point from the rest pose to where Foot_L / Foot_R
-    carry it at heel height blend (the heeled twin mixed in by blend)."""
+    and Toes_L / Toes_R carry it at heel height blend (the heeled twin mixed
+    in by blend)."""
     arm = vq.build_armature("HeelPose")
     spec = vq._merge(vq.STANDING, {k: [(a, d * blend) for a, d in v] for k, v in vq.HEEL_FEET.items()})
     vq._apply_pose(arm, spec)
     hips_rest = arm.data.bones["Hips"].matrix_local.to_quaternion()
     arm.pose.bones["Hips"].location = hips_rest.inverted() @ Vector((0, 0, vq.HEEL_LIFT * blend))
     bpy.context.view_layer.update()
-    out = {s: arm.pose.bones["Foot_" + s].matrix @ arm.data.bones["Foot_" + s].matrix_local.inverted() for s in ("L", "R")}
+    out = {n + s: arm.pose.bones[n + s].matrix @ arm.data.bones[n + s].matrix_local.inverted()
+           for s in ("L", "R") for n in ("Foot_", "Toes_")}
     bpy.data.objects.remove(arm, do_unlink=True)
     return out
 
 
-def heel(prefab, blend, width, material, tip=0.006):
-    """A heel under each foot's back, reaching the floor in the pose of blend.
-    Modelled where the posed foot puts it, then carried back to the rest pose."""
+def foot_bone(p, side):
+    """The bone that carries the rest point p of a foot: the toes in front of their joint."""
+    return ("Toes_" if p.y < vq.BONE_INDEX["Toes_" + side][2].y else "Foot_") + side
+
+
+def footprint(blend, slices=14):
+    """Per foot, where the posed foot of heel height blend meets the ground:
+    rows (y, x_min, x_max, lowest z, bone) from the toe tip to the heel,
+    in the posed space, and the pose matrices. Read from the body's own feet,
+    so soles follow whatever shape the feet have."""
+    pose = heel_pose(blend)
+    upper, lower = base.body_meshes()
+    vq.remove(upper)
+    out = {}
+    for side in ("L", "R"):
+        sign = 1 if side == "L" else -1
+        pts = []
+        for v in lower.data.vertices:
+            if v.co.x * sign > 0.02 and base.on_legs(v.co) and v.co.z < 0.1:
+                b = foot_bone(v.co, side)
+                pts.append((pose[b] @ v.co, b))
+        y0, y1 = min(p.y for p, _ in pts), max(p.y for p, _ in pts)
+        rows = []
+        for k in range(slices):
+            lo, hi = y0 + (y1 - y0) * k / slices, y0 + (y1 - y0) * (k + 1) / slices
+            row = [(p, b) for p, b in pts if lo <= p.y <= hi]
+            bottom = min(p.z for p, _ in row)
+            low = [p for p, _ in row if p.z < bottom + 0.03]
+            toes = sum(1 for _, b in row if b.startswith("Toes")) * 2 > len(row)
+            rows.append(((lo + hi) / 2, min(p.x for p in low), max(p.x for p in low), bottom, ("Toes_" if toes else "Foot_") + side))
+        out[side] = rows
+    vq.remove(lower)
+    return out, pose
+
+
+def outward(verts, faces):
+    """The faces of a closed mesh wound so that they face out (positive volume)."""
+    volume = sum(verts[f[0]].dot(verts[f[i]].cross(verts[f[i + 1]])) for f in faces for i in range(1, len(f) - 1))
+    return faces if volume > 0 else [tuple(reversed(f)) for f in faces]
+
+
+def soles(prefab, material, height, grow=0.0, blend=0.0):
+    """A sole under each foot, height thick, following the foot's outline
+    (grow metres wider all round) and its underside in the pose of heel
+    height blend; the part under the toes bends with them."""
+    prints, pose = footprint(blend)
     parts = []
-    for s, m in heel_pose(blend).items():
-        x = 0.068 * (1 if s == "L" else -1)
-        top = m @ Vector((x, 0.03, 0.0))
-        verts = []
-        for z, w in ((top.z + 0.005, width), (0.0, tip)):
-            for dx, dy in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
-                verts.append(m.inverted() @ Vector((x + dx * w * 0.8, top.y + dy * w, z)))
-        faces = [(0, 1, 2, 3), (4, 7, 6, 5), (0, 4, 5, 1), (1, 5, 6, 2), (2, 6, 7, 3), (3, 7, 4, 0)]
-        obj = vq.mesh_object(prefab + "_part_heel", verts, faces, None, [material], smooth=False)
-        parts.append(bone(obj, "Foot_" + s))
+    for side, rows in prints.items():
+        m = 0.004 + grow
+        # rounded ends: a narrower row before the toe tip and after the heel
+        first, last = rows[0], rows[-1]
+        ends = [(first[0] - 0.004 - grow, first, 0.55), (last[0] + 0.004 + grow, last, 0.7)]
+        seq = [(ends[0][0], ends[0][1], ends[0][2])] + [(r[0], r, 1.0) for r in rows] + [(ends[1][0], ends[1][1], ends[1][2])]
+        verts, bones = [], []
+        for y, (_, x0, x1, bottom, bone_name), narrow in seq:
+            cx, hw = (x0 + x1) / 2, ((x1 - x0) / 2 + m) * narrow
+            top, bot = bottom + 0.003, bottom - height
+            mid = (top + bot) / 2
+            for x, z in ((cx - hw, top), (cx + hw, top), (cx + hw + 0.0015, mid), (cx + hw, bot), (cx - hw, bot), (cx - hw - 0.0015, mid)):
+                verts.append(pose[bone_name].inverted() @ Vector((x, y, z)))
+                bones.append(bone_name)
+        n = len(seq)
+        faces = base.grid_faces(n, 6)
+        faces += [tuple(range(5, -1, -1)), tuple(range(6 * (n - 1), 6 * n))]
+        obj = vq.mesh_object(prefab + "_part_sole", verts, outward(verts, faces), None, [material], smooth=False)
+        parts.append((obj, [[(b, 1.0)] for b in bones]))
     return parts
 
 
-def soles(prefab, material, height, grow=0.0, lo=-0.145, hi=0.05):
+def heel(prefab, blend, width, material, tip=0.006):
+    """A heel under each foot's back, from the sole's underside down to the
+    floor in the pose of blend, tapering to tip. Modelled where the posed
+    foot puts it, then carried back to the rest pose."""
+    prints, pose = footprint(blend)
     parts = []
-    for s in (1, -1):
-        x = 0.068 * s
-        sole = base.box(prefab + "_part_sole", (x - 0.04 - grow, lo - grow, 0.0), (x + 0.04 + grow, hi + grow, height), material)
-        parts.append(bone(sole, "Foot_" + ("L" if s > 0 else "R")))
+    for side, rows in prints.items():
+        back = rows[-4:]
+        top_z = min(r[3] for r in back) - 0.004
+        cx = sum((r[1] + r[2]) / 2 for r in back) / len(back)
+        y_back = rows[-1][0] + 0.002
+        top_y, bot_y = y_back - width * 1.1, y_back - max(tip, width * 0.5)
+        verts = []
+        for z, w, y in ((top_z, width, top_y), (0.0, tip, bot_y)):
+            for dx, dy in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                verts.append(pose["Foot_" + side].inverted() @ Vector((cx + dx * w * 0.85, y + dy * w, z)))
+        faces = [(0, 1, 2, 3), (4, 7, 6, 5), (0, 4, 5, 1), (1, 5, 6, 2), (2, 6, 7, 3), (3, 7, 4, 0)]
+        obj = vq.mesh_object(prefab + "_part_heel", verts, faces, None, [material], smooth=False)
+        parts.append(bone(obj, "Foot_" + side))
     return parts
 
 
 def shoe(prefab, colour, keep, push, parts_of):
-    obj = base.shoe_upper(prefab, keep, colour, push)
-    base.export_skinned("Cloths", prefab, [auto(obj)] + parts_of(obj.data.materials[0]))
+    obj, weights = base.shoe_upper(prefab, keep, colour, push)
+    base.export_skinned("Cloths", prefab, [(obj, weights)] + parts_of(obj.data.materials[0]))
+
+
+def make_shoes_sneaker():
+    prefab = "Shoes_Sneaker_01"
+    rubber = base.mat("Mtl_" + prefab + "_Sole", "#D9D4CC")
+    shoe(prefab, "#FFFFFF", lambda c: c.z < 0.095, 0.011, lambda m: soles(prefab, rubber, 0.014, grow=0.003))
 
 
 def low_cut(front_z, back_z):
@@ -759,7 +832,7 @@ def make_shoes_loafer():
     tan = base.mat("Mtl_" + prefab + "_Strap", "#A8744E")
 
     def parts(m):
-        out = soles(prefab, sole, 0.012)
+        out = soles(prefab, sole, 0.012, blend=0.1)
         out += heel(prefab, 0.1, 0.022, sole)
         for s in (1, -1):
             x = 0.068 * s
@@ -780,7 +853,7 @@ def make_shoes_sandal():
 def make_shoes_pump():
     prefab = "Shoes_Pump_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#7A5646")
-    shoe(prefab, "#E2B49C", low_cut(0.05, 0.075), 0.008, lambda m: soles(prefab, sole, 0.008) + heel(prefab, 0.6, 0.014, sole, 0.008))
+    shoe(prefab, "#E2B49C", low_cut(0.05, 0.075), 0.008, lambda m: soles(prefab, sole, 0.008, blend=0.6) + heel(prefab, 0.6, 0.014, sole, 0.008))
 
 
 def make_shoes_heel():
@@ -790,13 +863,13 @@ def make_shoes_heel():
     cut = low_cut(0.045, 0.07)
     # with a strap round the ankle
     shoe(prefab, "#15141A", lambda c: cut(c) or 0.078 < c.z < 0.092, 0.007,
-         lambda m: soles(prefab, sole, 0.006) + heel(prefab, 1.0, 0.012, m, 0.003))
+         lambda m: soles(prefab, sole, 0.006, blend=1.0) + heel(prefab, 1.0, 0.012, m, 0.003))
 
 
 def make_shoes_boots():
     prefab = "Shoes_Boots_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#3B2619")
-    shoe(prefab, "#8E5B3A", lambda c: c.z < 0.17, 0.011, lambda m: soles(prefab, sole, 0.016) + heel(prefab, 0.3, 0.025, sole, 0.022))
+    shoe(prefab, "#8E5B3A", lambda c: c.z < 0.17, 0.011, lambda m: soles(prefab, sole, 0.016, blend=0.3) + heel(prefab, 0.3, 0.025, sole, 0.022))
 
 
 def make_shoes_longboots():
@@ -804,7 +877,7 @@ def make_shoes_longboots():
     sole = base.mat("Mtl_" + prefab + "_Sole", "#111014")
 
     def parts(m):
-        out = soles(prefab, sole, 0.016) + heel(prefab, 0.4, 0.022, sole, 0.016)
+        out = soles(prefab, sole, 0.016, blend=0.4) + heel(prefab, 0.4, 0.022, sole, 0.016)
         cuffs = [(0.47, 0.056, 0.056), (0.43, 0.056, 0.056)]
         for s in (1, -1):
             cuff = base.lathe(prefab + "_part_cuff", cuffs, 20, m)
@@ -820,7 +893,7 @@ def make_shoes_maryjane():
     buckle = base.mat("Mtl_" + prefab + "_Buckle", "#E6C35C")
 
     def parts(m):
-        out = soles(prefab, sole, 0.012) + heel(prefab, 0.15, 0.02, sole)
+        out = soles(prefab, sole, 0.012, blend=0.15) + heel(prefab, 0.15, 0.02, sole)
         for s in (1, -1):
             x = 0.068 * s
             out.append(bone(base.box(prefab + "_part_strap", (x - 0.038, -0.035, 0.075), (x + 0.038, -0.02, 0.083), m), "Foot_" + ("L" if s > 0 else "R")))
@@ -832,7 +905,7 @@ def make_shoes_maryjane():
 def make_shoes_platform():
     prefab = "Shoes_Platform_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#FFFFFF")
-    shoe(prefab, "#B7A0E6", lambda c: c.z < 0.11, 0.012, lambda m: soles(prefab, sole, 0.04, grow=0.006) + heel(prefab, 0.5, 0.03, sole, 0.03))
+    shoe(prefab, "#B7A0E6", lambda c: c.z < 0.11, 0.012, lambda m: soles(prefab, sole, 0.035, grow=0.004, blend=0.5) + heel(prefab, 0.5, 0.03, sole, 0.03))
 
 
 def make_shoes_slipper():
@@ -840,7 +913,7 @@ def make_shoes_slipper():
     fluff = base.mat("Mtl_" + prefab + "_Pompom", "#FFFFFF")
 
     def parts(m):
-        out = soles(prefab, m, 0.014, grow=0.008)
+        out = soles(prefab, m, 0.014, grow=0.006)
         for s in (1, -1):
             out.append(bone(base.ball(prefab + "_part_pompom", Vector((0.068 * s, -0.1, 0.07)), 0.022, fluff, 10, 6), "Foot_" + ("L" if s > 0 else "R")))
         return out
@@ -927,7 +1000,7 @@ ITEMS = {
     "Socks_Ankle_01": make_socks_ankle, "Socks_Crew_01": make_socks_crew, "Socks_Thigh_01": make_socks_thigh,
     "Socks_Tights_01": make_socks_tights, "Socks_Fishnet_01": make_socks_fishnet, "Socks_Loose_01": make_socks_loose,
     "Socks_Stripe_01": make_socks_stripe,
-    "Shoes_Loafer_01": make_shoes_loafer, "Shoes_Sandal_01": make_shoes_sandal, "Shoes_Pump_01": make_shoes_pump,
+    "Shoes_Sneaker_01": make_shoes_sneaker, "Shoes_Loafer_01": make_shoes_loafer, "Shoes_Sandal_01": make_shoes_sandal, "Shoes_Pump_01": make_shoes_pump,
     "Shoes_Heel_01": make_shoes_heel, "Shoes_Boots_01": make_shoes_boots, "Shoes_LongBoots_01": make_shoes_longboots,
     "Shoes_MaryJane_01": make_shoes_maryjane, "Shoes_Platform_01": make_shoes_platform, "Shoes_Slipper_01": make_shoes_slipper,
     "NeckKara_Bow_01": make_neckkara_bow, "NeckKara_Tie_01": make_neckkara_tie, "NeckKara_Frill_01": make_neckkara_frill,

@@ -354,28 +354,19 @@ def make_socks_knee():
 
 
 def shoe_upper(prefab, keep, colour, push):
-    """The faces of the bare legs that keep(centre) picks, standing off by push, in one material."""
+    """The faces of the bare legs that keep(centre) picks, standing off by
+    push, in one material, and their weights: the foot's own, taken before
+    the push, so that the shoe bends exactly as the foot inside it."""
     upper, lower = body_meshes()
     vq.remove(upper)
-    obj = keep_faces(lower, keep)
+    obj = keep_faces(lower, lambda c: keep(c) and on_legs(c))
+    weights = vq.auto_weights([v.co.copy() for v in obj.data.vertices])
     cloth = mat("Mtl_" + prefab, colour)
     dress(obj, prefab, lambda c: True, cloth, cloth, push=push)
     obj.data.materials.pop(index=0)
     for p in obj.data.polygons:
         p.material_index = 0
-    return obj
-
-
-def make_shoes_sneaker():
-    prefab = "Shoes_Sneaker_01"
-    obj = shoe_upper(prefab, lambda c: c.z < 0.095, "#FFFFFF", 0.011)
-    parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
-    rubber = mat("Mtl_" + prefab + "_Sole", "#D9D4CC")
-    for s in (1, -1):
-        x = 0.068 * s
-        sole = box(prefab + "_sole", (x - 0.04, -0.145, 0.0), (x + 0.04, 0.05, 0.012), rubber)
-        parts.append((sole, fixed_weights(sole.data.vertices, "Foot_" + ("L" if s > 0 else "R"))))
-    export_skinned("Cloths", prefab, parts)
+    return obj, weights
 
 
 def neck_line(count, drop, lift, z=1.245):
@@ -704,7 +695,7 @@ ITEMS = {
     "Hair_Ponytail_01": make_hair_ponytail, "Hat_Witch_01": make_hat_witch,
     "Top_Tshirt_01": make_top_tshirt, "Top_Sailor_01": make_top_sailor, "NeckKara_Sailor_01": make_neckkara_sailor,
     "Top_Turtleneck_01": make_top_turtleneck, "Onepiece_Sundress_01": make_onepiece_sundress,
-    "Skirt_Mini_01": make_skirt_mini, "Socks_Knee_01": make_socks_knee, "Shoes_Sneaker_01": make_shoes_sneaker,
+    "Skirt_Mini_01": make_skirt_mini, "Socks_Knee_01": make_socks_knee,
     "Glasses_Round_01": make_glasses_round, "Earring_Pearl_01": make_earring_pearl,
     "Necklace_Pearl_01": make_necklace_pearl, "Bracelets": make_bracelets,
 }
