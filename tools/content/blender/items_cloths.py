@@ -424,7 +424,7 @@ def make_skirt_shorts():
     upper, lower = base.body_meshes()
     vq.remove(upper)
     cloth = base.mat("Mtl_" + prefab, "#C9B48A")
-    obj = base.keep_faces(lower, lambda c: c.z > 0.66 and base.on_legs(c))
+    obj = base.keep_faces(lower, lambda c: c.z > 0.66)
     # the last few centimetres stand further off: a turned-up cuff
     base.dress(obj, prefab, lambda c: True, cloth, cloth, push=lambda p: 0.016 if p.z < 0.69 else 0.008)
     obj.data.materials.pop(index=0)
@@ -506,7 +506,7 @@ def make_onepiece_swimsuit():
         def brief(c):
             ang = math.atan2(c.x, -c.y)
             return c.z > 0.79 + 0.035 * abs(math.sin(ang)) - 0.012 * math.cos(ang) ** 2
-        pants = base.keep_faces(lower, lambda c: brief(c) and base.on_legs(c))
+        pants = base.keep_faces(lower, brief)
         base.dress(pants, prefab + "_part_bottom", lambda c: True, cloth, cloth, push=0.004)
         pants.data.materials.pop(index=0)
         for p in pants.data.polygons:
@@ -655,7 +655,10 @@ def make_socks_thigh():
 
 
 def make_socks_tights():
-    base.socks("Socks_Tights_01", base.mat("Mtl_Socks_Tights_01", "#2B2733"), lambda c: True, 0.0015)
+    # The band round the waist stays in the skin material, which shows the
+    # underwear: the app colours the socks' Mtl_BaseLowerBody with the skin,
+    # and tights without it would have their own material painted skin.
+    base.socks("Socks_Tights_01", base.mat("Mtl_Socks_Tights_01", "#2B2733"), lambda c: c.z < 0.87, 0.0015)
 
 
 def make_socks_fishnet():
@@ -663,7 +666,7 @@ def make_socks_fishnet():
     mesh = cut_out("Mtl_" + prefab + "_Net", net("#141216"))
 
     def extra(obj):
-        shell = base.keep_faces(vq.evaluated_copy(obj, prefab + "_part_net"), base.on_legs)
+        shell = base.keep_faces(vq.evaluated_copy(obj, prefab + "_part_net"), lambda c: True)
         shell.data.materials.clear()
         shell.data.materials.append(mesh)
         for v in shell.data.vertices:
@@ -737,7 +740,7 @@ def footprint(blend, slices=14):
         sign = 1 if side == "L" else -1
         pts = []
         for v in lower.data.vertices:
-            if v.co.x * sign > 0.02 and base.on_legs(v.co) and v.co.z < 0.1:
+            if v.co.x * sign > 0.02 and v.co.z < 0.1:
                 b = foot_bone(v.co, side)
                 pts.append((pose[b] @ v.co, b))
         y0, y1 = min(p.y for p, _ in pts), max(p.y for p, _ in pts)

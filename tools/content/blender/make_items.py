@@ -126,12 +126,6 @@ def arm_along(p):
     return along if abs(p.x) > 0.118 and along > -0.01 else None
 
 
-def on_legs(c):
-    """A lower-body face centre on the hips or legs: the hands, which hang
-    below the waist in the rest pose with the arms out, are never clothed."""
-    return abs(c.x) < 0.2
-
-
 def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
     """The body copy obj becomes a garment: faces whose centre passes covered
     take cloth_mat and stand off the skin by push (metres, or a function of
@@ -341,7 +335,7 @@ def socks(prefab, cloth, covered, push=0.002, extra=None):
     extra(obj) returns more (object, weights) parts."""
     upper, lower = body_meshes()
     vq.remove(upper)
-    obj = dress(lower, prefab, lambda c: on_legs(c) and covered(c), cloth, lower_skin(), push=push)
+    obj = dress(lower, prefab, covered, cloth, lower_skin(), push=push)
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
     if extra is not None:
         parts += extra(obj)
@@ -359,7 +353,7 @@ def shoe_upper(prefab, keep, colour, push):
     the push, so that the shoe bends exactly as the foot inside it."""
     upper, lower = body_meshes()
     vq.remove(upper)
-    obj = keep_faces(lower, lambda c: keep(c) and on_legs(c))
+    obj = keep_faces(lower, keep)
     weights = vq.auto_weights([v.co.copy() for v in obj.data.vertices])
     cloth = mat("Mtl_" + prefab, colour)
     dress(obj, prefab, lambda c: True, cloth, cloth, push=push)
