@@ -2,8 +2,8 @@
 """Writes content/Character/Girl 01.json: the character template the app
 creates. It wraps the exported body model (Character/Girl01_Body.glb) and adds
 the model's components: the ModelHandler with its references, the
-ColorChanger, the orbit camera's CameraControl, the two look-at solvers and the body colliders of the spring
-bones. Deterministic; run from anywhere."""
+ColorChanger, the orbit camera's CameraControl, the two look-at solvers, the body colliders of the spring
+bones and the soft contact shadow under the model. Deterministic; run from anywhere."""
 import json
 import pathlib
 
@@ -47,8 +47,10 @@ def look_at(name, head=None):
 template = {
     "name": ROOT,
     "template": "Character/Girl01_Body",
-    "components": [handler, {"type": "ColorChanger"}, {"type": "CameraControl"}],
-    "children": [look_at("LookAtHead", HEAD), look_at("LookAtOuterNeck")],
+    # The face framings stand closer than the default nearest pinch.
+    "components": [handler, {"type": "ColorChanger"}, {"type": "CameraControl", "zoomMin": 1.0}],
+    "children": [look_at("LookAtHead", HEAD), look_at("LookAtOuterNeck"),
+                 {"name": "ContactShadow", "components": [{"type": "ContactShadow", "skeleton": f"{BODY}/Hips"}]}],
 }
 
 (CONTENT / "Character" / f"{ROOT}.json").write_text(json.dumps(template, indent=1) + "\n", encoding="utf-8")

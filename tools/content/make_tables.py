@@ -436,25 +436,38 @@ PALETTES = [
 ]
 
 
-def three_quarter(distance, degrees):
-    """Horizontal offset from camera to target for a camera at the model's left front."""
-    a = math.radians(degrees)
-    return (-round(distance * math.sin(a), 2), -round(distance * math.cos(a), 2))
-
-
 # Camera presets: offset from camera to target (camera = target - offset), for
 # the menu shown (1) and hidden (2). The model faces +Z, so the camera sits at
 # +Z and the offsets' z is negative; a negative y puts the camera above the
-# target. Values assume a vertical field of view of 30 degrees.
-_tq1 = three_quarter(6.2, 40)
-_tq2 = three_quarter(5.5, 40)
+# target. Values assume a vertical field of view of 30 degrees and a model
+# standing from 0 to 1.65. With the menu shown the dressing panel covers the
+# lower half of the screen, so those framings look down at a target below
+# what they show and the part framed fills the upper half; with it hidden the
+# part fills the screen down to the tab row. Make-up frames the face with the
+# mouth, the shoe and sock lists the feet (the last preset).
+
+
+def framing(camera, target):
+    """The offset from a camera at (x, y, z) to the target (0, target, 0), and the target's height."""
+    return (round(-camera[0], 2) + 0.0, round(target - camera[1], 2), round(-camera[2], 2)), target
+
+
+def three_quarter(distance, degrees):
+    """A camera at the model's left front, distance from the model's axis."""
+    a = math.radians(degrees)
+    return round(distance * math.sin(a), 2), round(distance * math.cos(a), 2)
+
+
+_tq1 = three_quarter(8.1, 30)
+_tq2 = three_quarter(4.1, 30)
 CAMERAS = [
-    # dev_name,        (x1, y1, z1),              orbiter1, model1, (x2, y2, z2),             orbiter2, model2
-    ("full_body",      (0.0, -0.25, -6.4),        0.45, 0.3,  (0.0, -0.3, -5.6),          0.5,  0.3),
-    ("face",           (0.0, -0.03, -1.12),       1.32, 0.55, (0.0, -0.02, -0.93),        1.4,  0.55),
-    ("upper_body",     (0.0, -0.1, -2.33),        1.1,  0.5,  (0.0, -0.08, -1.87),        1.25, 0.5),
-    ("low_angle",      (0.0, 0.35, -6.0),         0.5,  0.3,  (0.0, 0.35, -5.3),          0.55, 0.3),
-    ("three_quarter",  (_tq1[0], -0.6, _tq1[1]),  0.45, 0.3,  (_tq2[0], -0.55, _tq2[1]),  0.5,  0.3),
+    # dev_name, (camera, target) menu shown, model height shown, (camera, target) hidden, model height hidden
+    ("full_body", framing((0.0, 1.0, 8.1), -0.35), 0.3, framing((0.0, 0.95, 4.1), 0.61), 0.3),
+    ("face", framing((0.0, 1.45, 1.87), 1.18), 0.55, framing((0.0, 1.5, 1.25), 1.43), 0.55),
+    ("upper_body", framing((0.0, 1.4, 4.2), 0.74), 0.5, framing((0.0, 1.35, 2.46), 1.17), 0.5),
+    ("low_angle", framing((0.0, 0.1, 7.0), -0.15), 0.3, framing((0.0, 0.12, 4.4), 0.8), 0.3),
+    ("three_quarter", framing((_tq1[0], 1.0, _tq1[1]), -0.35), 0.3, framing((_tq2[0], 0.95, _tq2[1]), 0.61), 0.3),
+    ("feet", framing((0.0, 0.6, 2.2), -0.11), 0.3, framing((0.0, 0.6, 1.87), 0.17), 0.3),
 ]
 
 # ---------------------------------------------------------------------------
@@ -836,7 +849,7 @@ def palette_records():
 
 def camera_records():
     records = []
-    for i, (name, p1, orbiter1, model1, p2, orbiter2, model2) in enumerate(CAMERAS):
+    for i, (name, (p1, orbiter1), model1, (p2, orbiter2), model2) in enumerate(CAMERAS):
         records.append({
             "index": i, "dev_name": name,
             "pos_x1": p1[0], "pos_y1": p1[1], "pos_z1": p1[2],

@@ -1,5 +1,6 @@
 #include "app/camera/CameraControl.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/host/Host.h"
@@ -47,6 +48,7 @@ CameraControl::CameraControl(const CameraControl& other)
     : Cloneable(other),
       RotateUpLimit(other.RotateUpLimit),
       RotateDownLimit(other.RotateDownLimit),
+      RotateSideLimit(other.RotateSideLimit),
       OrbitYPanSpeed(other.OrbitYPanSpeed),
       zoomScaleFactor(other.zoomScaleFactor),
       maxPanValue(other.maxPanValue),
@@ -62,6 +64,7 @@ CameraControl::~CameraControl() = default;
 void CameraControl::Read(engine::LayoutReader& reader) {
     reader.Read("RotateUpLimit", RotateUpLimit);
     reader.Read("RotateDownLimit", RotateDownLimit);
+    reader.Read("RotateSideLimit", RotateSideLimit);
     reader.Read("OrbitYPanSpeed", OrbitYPanSpeed);
     reader.Read("zoomScaleFactor", zoomScaleFactor);
     reader.Read("maxPanValue", maxPanValue);
@@ -170,7 +173,8 @@ void CameraControl::OneTouchDragGestureUpdated(engine::GestureRecognizer& gestur
     if (!camera) return;
     const glm::vec3 target = TargetPosition();
     if (gesture.DeltaX() != 0.0f) {
-        const float angle = gesture.DeltaX() * kDragDegreesPerPixelX;
+        const float wanted = UserRotateX_Accum + gesture.DeltaX() * kDragDegreesPerPixelX;
+        const float angle = std::clamp(wanted, -RotateSideLimit, RotateSideLimit) - UserRotateX_Accum;
         UserRotateX_Accum += angle;
         OrbitAround(*camera, target, kWorldUp, angle);
     }

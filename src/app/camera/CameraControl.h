@@ -1,5 +1,6 @@
 // Drives the scene's main camera around the model: a one-finger drag orbits
-// it around the orbit target, a two-to-three-finger drag raises camera and
+// it around the orbit target (to either side within a limit), a
+// two-to-three-finger drag raises camera and
 // target together within a band, a pinch moves it toward or away from the
 // target. Owns the three recognizers, the orbit target object, the user's
 // accumulated adjustments on top of the preset, and one snapshot of them.
@@ -48,6 +49,10 @@ public:
     // Settings.
     float RotateUpLimit = 20.0f;
     float RotateDownLimit = -20.0f;
+    // Degrees the camera may swing to either side of the preset's direction:
+    // the sets are built to be seen from the front, and past this the camera
+    // would look past the backdrop's edge into the empty world.
+    float RotateSideLimit = 30.0f;
     float OrbitYPanSpeed = 1.0f;
     float zoomScaleFactor = 2.0f;
     float maxPanValue = 2.5f;

@@ -8,6 +8,7 @@
 #include "app/core/GameContext.h"
 #include "app/core/NotifyPopupPanel.h"
 #include "app/model/ColorChanger.h"
+#include "app/model/ContactShadow.h"
 #include "app/model/ModelHandler.h"
 #include "app/model/PhysicalBone.h"
 #include "app/model/PhysicalBoneCollider.h"
@@ -46,6 +47,7 @@ void RegisterAppComponents(engine::ComponentRegistry& registry, AppServices& ser
     registry.Register<PhysicalBone>("PhysicalBone");
     registry.Register<PhysicalBoneCollider>("PhysicalBoneCollider");
     registry.Register<PhysicalBoneWindZone>("PhysicalBoneWindZone");
+    registry.Register<ContactShadow>("ContactShadow");
     registry.Register("StyleDB", [](engine::LayoutReader& reader) {
         auto tag = std::make_unique<StyleDB>();
         reader.Read("itemIndex", tag->itemIndex);

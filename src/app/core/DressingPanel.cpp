@@ -126,6 +126,7 @@ void DressingPanel::HandleSubCategory(const std::string& category) {
     else
         MakeItemButtons(category);
     MarkWornItemButton(category);
+    if (context.modelHandler) context.modelHandler->FrameItemList(category);
 }
 
 void DressingPanel::ClearItemButtons() {

@@ -36,6 +36,8 @@ constexpr std::string_view kEyeball = "eyeball";
 constexpr std::string_view kAnimation = "animation";
 constexpr std::string_view kHair = "hair";
 constexpr std::string_view kSkirts = "skirts";
+constexpr std::string_view kShoes = "shoes";
+constexpr std::string_view kSocks = "socks";
 constexpr int32_t kLinkHidesWorn = -2;
 
 struct DefaultItem {
@@ -529,12 +531,33 @@ void ModelHandler::SetCameraPreset(int32_t index, bool resetUserSetting) {
 
 void ModelHandler::SetCameraPreset(int32_t index) {
     curSelectedIndexCameraPreset = index;
+    focusPreset.reset();
     SetCameraPreset(index, true);
 }
 
 void ModelHandler::SetMenuHide(bool bToggle) {
     isHideMainMenu = bToggle;
+    SetCameraPreset(focusPreset.value_or(curSelectedIndexCameraPreset), false);
+}
+
+void ModelHandler::SetFocusFraming(int32_t preset) {
+    if (auto* camera = CameraController(); camera && !focusPreset) camera->BackupCamera();
+    focusPreset = preset;
+    SetCameraPreset(preset, true);
+}
+
+void ModelHandler::ClearFocusFraming() {
+    if (!focusPreset) return;
+    focusPreset.reset();
+    if (auto* camera = CameraController()) camera->RestoreCamera();
     SetCameraPreset(curSelectedIndexCameraPreset, false);
+}
+
+void ModelHandler::FrameItemList(std::string_view itemType) {
+    if (itemType == kShoes || itemType == kSocks)
+        SetFocusFraming(kFeetPreset);
+    else if (focusPreset == kFeetPreset)
+        ClearFocusFraming();
 }
 
 void ModelHandler::SetScreenShotMode() {
@@ -562,8 +585,7 @@ void ModelHandler::SetMakeUpMode() {
         AttachItem(kMakeUpHairStyle, kHair);
     }
     if (prevHat != -1 && currentHat()) currentHat()->SetActive(false);
-    if (auto* camera = CameraController()) camera->BackupCamera();
-    SetCameraPreset(kMakeUpPreset, true);
+    SetFocusFraming(kMakeUpPreset);
 }
 
 void ModelHandler::RestoreMakeUpMode() {
@@ -572,7 +594,7 @@ void ModelHandler::RestoreMakeUpMode() {
         if (prevHairStyle != -1) AttachItem(prevHairStyle, kHair);
     }
     if (currentHat()) currentHat()->SetActive(true);
-    if (auto* camera = CameraController()) camera->RestoreCamera();
+    ClearFocusFraming();
 }
 
 // The outfit.

@@ -53,6 +53,8 @@ public:
     static constexpr int32_t kMakeUpHairStyle = 34;
     static constexpr int32_t kScreenShotPreset = 0;
     static constexpr int32_t kMakeUpPreset = 1;
+    // The framing of the shoe and sock lists.
+    static constexpr int32_t kFeetPreset = 5;
 
     // Scene references, set on the character template.
     Ref baseBody, upperBody, lowerBody, hairTarget, shoeTarget, leftHand, rightHand, baseHead;
@@ -163,12 +165,27 @@ public:
     std::optional<CameraDB> curSelectedCameraPreset;
     int32_t prevHairStyle = -1;
     int32_t prevHat = -1;
+    // A framing put on over the user's preset while a mode or a list needs
+    // it (make-up: the face; the shoe and sock lists: the feet); none when
+    // the user's preset frames the model.
+    std::optional<int32_t> focusPreset;
     // A preset without a record frames nothing and leaves the model where it is.
     void SetCameraPreset(int32_t index, bool resetUserSetting);
-    // The user's preset: remembered, then applied with reset.
+    // The user's preset: remembered, then applied with reset. It ends any
+    // focus framing, which then has nothing to go back to.
     void SetCameraPreset(int32_t index);
-    // Re-frames the user's preset, keeping the user's adjustments.
+    // Re-frames the preset in force (the focus, else the user's) for the
+    // menu state, keeping the user's adjustments.
     void SetMenuHide(bool bToggle);
+    // Frames preset until ClearFocusFraming; the first focus keeps the
+    // user's camera to come back to.
+    void SetFocusFraming(int32_t preset);
+    // Back to the user's preset and adjustments, framed for the menu state
+    // of now; nothing when no focus is on.
+    void ClearFocusFraming();
+    // The list of an item type has just opened: shoes and socks are framed
+    // at the feet, and leaving them ends that framing.
+    void FrameItemList(std::string_view itemType);
     void SetScreenShotMode();
     void RestoreScreenShotMode();
     void SetMakeUpMode();

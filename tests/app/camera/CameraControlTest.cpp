@@ -53,16 +53,28 @@ TEST_F(CameraFixture, SetCameraPlacesTheCameraAtTheOffsetLookingAtTheTarget) {
     ExpectNear(camera->GetTransform().Rotation() * glm::vec3(1, 0, 0), {1.0f, 0.0f, 0.0f});
 }
 
-TEST_F(CameraFixture, DraggingOneFinger100PixelsRightOrbits50DegreesToTheCamerasLeft) {
+TEST_F(CameraFixture, DraggingOneFinger40PixelsRightOrbits20DegreesToTheCamerasLeft) {
     control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
-    Drag({100.0f, 0.0f});
-    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 50.0f);
-    ExpectNear(CameraPosition(), {-6.0f * std::sin(50 * kDeg), 1.0f, 6.0f * std::cos(50 * kDeg)});
+    Drag({40.0f, 0.0f});
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 20.0f);
+    ExpectNear(CameraPosition(), {-6.0f * std::sin(20 * kDeg), 1.0f, 6.0f * std::cos(20 * kDeg)});
     ExpectNear(LookDirection(), glm::normalize(TargetPosition() - CameraPosition()));
+}
 
-    // There is no horizontal limit: the accumulator just grows.
-    Drag({800.0f, 0.0f});
-    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 450.0f);
+// A 300-pixel swipe would turn 150 degrees, behind the set: the orbit ends
+// on the side limit, either way, and the camera stands where that angle puts it.
+TEST_F(CameraFixture, AHorizontalDragEndsOnTheSideLimit) {
+    control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    const float limit = control->RotateSideLimit;
+    ASSERT_LT(limit, 90.0f) << "the camera should never see the set from its side or back";
+    for (float pixels : {300.0f, -300.0f, -300.0f}) {
+        Drag({pixels, 0.0f});
+        const float side = pixels > 0.0f ? limit : -limit;
+        EXPECT_FLOAT_EQ(control->UserRotateX_Accum, side);
+        ExpectNear(CameraPosition(), {-6.0f * std::sin(side * kDeg), 1.0f, 6.0f * std::cos(side * kDeg)});
+    }
+    Drag({20.0f, 0.0f});  // back from the edge at once
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 10.0f - limit);
 }
 
 TEST_F(CameraFixture, AVerticalDragEndsOnTheLimit) {
@@ -85,10 +97,12 @@ TEST_F(CameraFixture, AVerticalDragAfterAHorizontalOneTurnsAboutTheTurnedRightAx
     control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
     Down(1, {540, 960});
     host.RunFrame();
-    MoveBy(1, {180, -40});  // 90 degrees round, 10 up in one update
+    MoveBy(1, {60, -40});  // 30 degrees round, 10 up in one update
     host.RunFrame();
     EXPECT_NEAR(Elevation(CameraPosition(), TargetPosition()), 10.0f, 1e-3f);
-    ExpectNear(CameraPosition(), {-6.0f * std::cos(10 * kDeg), 1.0f + 6.0f * std::sin(10 * kDeg), 0.0f});
+    const float across = 6.0f * std::cos(10 * kDeg);
+    ExpectNear(CameraPosition(), {-across * std::sin(30 * kDeg), 1.0f + 6.0f * std::sin(10 * kDeg),
+                                  across * std::cos(30 * kDeg)});
 }
 
 TEST_F(CameraFixture, APanEndsOnTheEdgeOfTheBand) {

@@ -18,7 +18,9 @@ inline const char* kPresets = R"([
   {"index": 1, "pos_x1": 0, "pos_y1": -0.03, "pos_z1": -1.12, "pos_x2": 0, "pos_y2": -0.02, "pos_z2": -0.93,
    "orbiterHeight1_y": 1.32, "modelHeight1_y": 0.55, "orbiterHeight2_y": 1.4, "modelHeight2_y": 0.6},
   {"index": 2, "pos_x1": 0, "pos_y1": -0.1, "pos_z1": -2.33, "pos_x2": 0, "pos_y2": -0.08, "pos_z2": -1.87,
-   "orbiterHeight1_y": 1.1, "modelHeight1_y": 0.5, "orbiterHeight2_y": 1.25, "modelHeight2_y": 0.45}])";
+   "orbiterHeight1_y": 1.1, "modelHeight1_y": 0.5, "orbiterHeight2_y": 1.25, "modelHeight2_y": 0.45},
+  {"index": 5, "pos_x1": 0, "pos_y1": -0.7, "pos_z1": -2.2, "pos_x2": 0, "pos_y2": -0.4, "pos_z2": -1.9,
+   "orbiterHeight1_y": -0.1, "modelHeight1_y": 0.3, "orbiterHeight2_y": 0.2, "modelHeight2_y": 0.3}])";
 
 class CameraPresetTest : public modeltest::ModelFixture {
 protected:
@@ -131,6 +133,59 @@ TEST_F(CameraPresetTest, MakeUpModeShowsTheFreeFaceHairAndGivesTheOutfitBack) {
     EXPECT_TRUE(At(EquipPosition::Hat)->ActiveSelf());
     EXPECT_EQ(save->GetItemState(ToPos(EquipPosition::Hair))->equipItemID, 35);
     ExpectNear(CameraPosition(), before);
+}
+
+// The face framing holds while the menu is hidden and shown again; leaving
+// make-up frames the user's preset for the menu state of then, orbit kept.
+TEST_F(CameraPresetTest, MakeUpFramingSurvivesTheMenuTogglingAndLeavesToTheUsersPreset) {
+    for (bool hiddenAtTheEnd : {false, true}) {
+        SCOPED_TRACE(hiddenAtTheEnd ? "menu hidden when leaving" : "menu shown when leaving");
+        handler->SetMenuHide(false);
+        handler->SetCameraPreset(0);
+        Orbit(20.0f);
+        handler->SetMakeUpMode();
+        ExpectNear(TargetPosition(), {0.0f, 1.32f, 0.0f});
+        handler->SetMenuHide(true);
+        ExpectNear(TargetPosition(), {0.0f, 1.4f, 0.0f});
+        ExpectNear(CameraPosition(), {0.0f, 1.42f, 0.93f});
+        handler->SetMenuHide(false);
+        ExpectNear(TargetPosition(), {0.0f, 1.32f, 0.0f});
+        handler->SetMenuHide(hiddenAtTheEnd);
+
+        handler->RestoreMakeUpMode();
+        EXPECT_FALSE(handler->focusPreset);
+        EXPECT_FLOAT_EQ(control->UserRotateX_Accum, 20.0f);
+        ExpectNear(TargetPosition(), {0.0f, hiddenAtTheEnd ? 0.5f : 0.45f, 0.0f});
+        const float distance = hiddenAtTheEnd ? 5.6f : 6.4f;
+        EXPECT_NEAR(glm::length(glm::vec2(CameraPosition().x, CameraPosition().z)), distance, 1e-4f);
+    }
+}
+
+// The shoe and sock lists frame the feet; another list gives the user's
+// framing back, unless the user chose a preset meanwhile.
+TEST_F(CameraPresetTest, ShoeAndSockListsFrameTheFeetUntilAnotherListOpens) {
+    handler->SetCameraPreset(2);
+    const glm::vec3 users = CameraPosition();
+    handler->FrameItemList("hair");
+    ExpectNear(CameraPosition(), users);
+    handler->FrameItemList("shoes");
+    EXPECT_EQ(handler->focusPreset, vestiqora::ModelHandler::kFeetPreset);
+    ExpectNear(TargetPosition(), {0.0f, -0.1f, 0.0f});
+    handler->FrameItemList("socks");
+    ExpectNear(TargetPosition(), {0.0f, -0.1f, 0.0f});
+    handler->SetMenuHide(true);
+    ExpectNear(TargetPosition(), {0.0f, 0.2f, 0.0f});
+    handler->SetMenuHide(false);
+    handler->FrameItemList("skirts");
+    EXPECT_FALSE(handler->focusPreset);
+    ExpectNear(CameraPosition(), users);
+
+    handler->FrameItemList("shoes");
+    handler->SetCameraPreset(1);  // the user's own choice ends the feet framing
+    const glm::vec3 chosen = CameraPosition();
+    handler->FrameItemList("skirts");
+    ExpectNear(CameraPosition(), chosen);
+    EXPECT_EQ(handler->curSelectedIndexCameraPreset, 1);
 }
 
 TEST_F(CameraPresetTest, MakeUpModeWithoutHairPutsNoneOnAndNoneBack) {
