@@ -373,12 +373,13 @@ TEST_F(ShippedTables, CameraPresetsAreNumberedAndFrameTheModel) {
         EXPECT_LE(shown, 18.0f);
         // The model (about 1.6 tall, facing +Z) is in front of the camera, which
         // stands at target - offset, between the floor and a little above her head.
+        // With the menu shown the camera looks at a point up to half a metre
+        // below the floor, so that what it frames shows above the panel.
         EXPECT_LT(c.pos_z1, 0.0f);
         EXPECT_LT(c.pos_z2, 0.0f);
-        for (float target : {c.orbiterHeight1_y, c.orbiterHeight2_y}) {
-            EXPECT_GE(target, 0.0f);
-            EXPECT_LE(target, 1.6f);
-        }
+        EXPECT_GE(c.orbiterHeight1_y, -0.5f);
+        EXPECT_GE(c.orbiterHeight2_y, 0.0f);
+        for (float target : {c.orbiterHeight1_y, c.orbiterHeight2_y}) EXPECT_LE(target, 1.6f);
         for (float eye : {c.orbiterHeight1_y - c.pos_y1, c.orbiterHeight2_y - c.pos_y2}) {
             EXPECT_GE(eye, 0.0f);
             EXPECT_LE(eye, 2.5f);
