@@ -137,10 +137,16 @@ def both_eyes(draw):
     return paint
 
 
+def lid_window(out, up, reach=1.0):
+    """1 over the upper lid, fading to 0 along an ellipse well inside the lid
+    skin (1.85 times the opening), so no shadow ends in an edge."""
+    d = np.sqrt(((out - 0.003) / (0.046 * reach)) ** 2 + ((up - 0.012) / (0.04 * reach)) ** 2)
+    return np.clip((1 - d) / 0.25, 0, 1) * np.clip((up + 0.006) / 0.006, 0, 1)
+
+
 def shadow_gradient(c, out, up):
-    # fades out before the lid skin ends (1.55 times the opening), so no edge shows
-    sides = np.clip((0.04 - np.abs(out - 0.002)) / 0.014, 0, 1)
-    c.paint((up > -0.004) * np.clip(1 - up / 0.04, 0, 1) ** 1.3 * sides, (1, 1, 1, 0.95))
+    # deep at the lash line, fading up toward the brow
+    c.paint(np.clip(1 - up / 0.042, 0, 1) ** 0.9 * lid_window(out, up), (1, 1, 1, 0.95))
 
 
 def shadow_smoky(c, out, up):
@@ -179,11 +185,13 @@ def shadow_under_eye(c, out, up):
 
 
 def shadow_cut_crease(c, out, up):
-    crease = 0.036 - 0.012 * (out / 0.04) ** 2
-    lid = (up > 0.0) & (up < crease - 0.002) & (np.abs(out) < 0.036)
-    c.paint(lid.astype(float), (1, 1, 1, 0.3))
-    band = np.clip((up - crease) / 0.001 + 1, 0, 1) * np.clip(1 - (up - crease) / 0.009, 0, 1)
-    c.paint(band * (np.abs(out) < 0.04), (1, 1, 1, 0.95))
+    # a light lid under a sharp crease line, the colour blended up from the crease
+    crease = 0.034 - 0.014 * (out / 0.04) ** 2
+    ends = np.clip((0.041 - np.abs(out - 0.002)) / 0.01, 0, 1) ** 0.8
+    lid = edge(up - crease + 0.0015) * np.clip((up + 0.004) / 0.004, 0, 1)
+    c.paint(lid * ends, (1, 1, 1, 0.35))
+    band = edge(crease - up) * np.clip(1 - (up - crease) / 0.01, 0, 1) ** 0.8
+    c.paint(band * ends * lid_window(out, up, 1.15), (1, 1, 1, 0.95))
 
 
 def cheeks_at(cx, draw):

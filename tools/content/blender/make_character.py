@@ -183,14 +183,16 @@ def body_uvs(obj, upper):
 
 
 SKIN = (1.0, 0.975, 0.96, 1.0)
-LACE = (1.0, 1.0, 1.0, 1.0)
-TRIM = (0.86, 0.86, 0.9, 1.0)
+# The texture multiplies the skin colour, so a plain white would read as skin:
+# the white set is a cool white that stands apart from the warm skin.
+LACE = (0.84, 0.9, 1.0, 1.0)
+TRIM = (0.66, 0.72, 0.86, 1.0)
 
 
 def upper_body_texture(path, cups=True, fill=LACE, trim=TRIM, decorate=None):
     """Skin with a bra of fill with a trim edge; decorate(canvas, z, worn), if
     given, draws over it, worn being the bra's coverage (z the height of each texel)."""
-    c = vq.Canvas(512, SKIN)
+    c = vq.Canvas(1024, SKIN)
     if cups:
         # torso half: u 0..0.5 is the angle around the spine (front at 0.25)
         z = c.v * (1.40 - WAIST_Z) + WAIST_Z

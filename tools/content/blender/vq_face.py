@@ -402,11 +402,14 @@ def face_canvas(size=512):
 def eyebrow_texture(path, thick=1.0, taper=0.55, line=None, length=1.0):
     """One brow along the strip: thick scales its width, taper thins it toward
     the outer end, line(u) is its centre across the strip, length where it ends."""
-    c = vq.Canvas(128, (1, 1, 1, 0))
-    prof = 0.32 * thick * (1 - taper * c.u) + 0.04
+    c = vq.Canvas(256, (1, 1, 1, 0))
+    # a rounded head at the inner end, a point at the outer end: no square ends
+    head = np.sqrt(np.clip(c.u / 0.09, 0, 1))
+    tail = np.clip((length - c.u) / (0.3 * length), 0, 1) ** 0.7
+    prof = (0.32 * thick * (1 - taper * c.u) + 0.04) * head * tail
     centre = 0.5 + 0.05 * np.sin(c.u * math.pi) if line is None else line(c.u)
-    d = np.abs(c.v - centre) / prof
-    m = np.clip((1 - d) * 6, 0, 1) * np.clip(c.u * 12, 0, 1) * np.clip((length - c.u) * 14, 0, 1)
+    d = np.abs(c.v - centre) / np.maximum(prof, 1e-6)
+    m = np.clip((1 - d) * 4, 0, 1) * (prof > 0.004)
     c.paint(m, (1, 1, 1, 0.95))
     c.save(path)
 
@@ -429,8 +432,8 @@ def mascara_texture(path, lower=False, ink=(0.12, 0.08, 0.08, 1)):
 def eyeshadow_texture(path):
     c, x, z = face_canvas()
     for s in (1, -1):
-        d = np.sqrt(((x - EYE_X * s - 0.004 * s) / 0.04) ** 2 + ((z - EYE_Z - 0.026) / 0.022) ** 2)
-        c.paint(np.clip(1 - d, 0, 1) ** 1.5 * (z > EYE_Z), (1, 1, 1, 0.7))
+        d = np.sqrt(((x - EYE_X * s - 0.004 * s) / 0.042) ** 2 + ((z - EYE_Z - 0.022) / 0.024) ** 2)
+        c.paint(np.clip((1 - d) * 1.6, 0, 1) ** 1.2 * np.clip((z - EYE_Z + 0.01) / 0.01, 0, 1), (1, 1, 1, 0.9))
     c.save(path)
 
 
