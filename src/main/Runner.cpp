@@ -250,10 +250,11 @@ int Runner::RunExportGlb(const std::filesystem::path& file, std::ostream& err) {
     return 0;
 }
 
-std::string Runner::Import(const std::string& fileOrCode) {
+std::string Runner::Import(const std::string& fileOrCode, bool& imported) {
+    imported = false;
     if (!WaitForModel())
         return "the model was not dressed within " + std::to_string(kModelFrameLimit) + " frames";
-    if (!Context()->ImportOutfit(fileOrCode)) return "the outfit was refused (see the log)";
+    imported = Context()->ImportOutfit(fileOrCode);
     return {};
 }
 

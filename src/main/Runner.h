@@ -66,8 +66,9 @@ public:
     // --export-glb: 0 on success, 1 after reporting on err.
     int RunExportGlb(const std::filesystem::path& file, std::ostream& err);
     // --import and the script's import: the outfit of a card file or a code
-    // worn once the model is dressed; empty when it was, else why not.
-    std::string Import(const std::string& fileOrCode);
+    // checked and worn once the model is dressed (imported tells whether it
+    // was taken); empty when the import ran, else why it could not.
+    std::string Import(const std::string& fileOrCode, bool& imported);
 
     engine::Host& GetHost() { return *host; }
     // nullptr without --headless, or when no OpenGL context could be made.

@@ -161,7 +161,10 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
     }
     if (line.command == "import") {
         if (line.argument.empty()) return "import needs a card file or an outfit code";
-        if (auto failure = runner.Import(line.argument); !failure.empty()) return "import: " + failure;
+        // A refusal is the app's answer, checked with expect-log or expect-alert.
+        bool imported = false;
+        if (auto failure = runner.Import(line.argument, imported); !failure.empty())
+            return "import: " + failure;
         return {};
     }
     return "unknown command \"" + line.command + "\"";

@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     vestiqora::Runner runner(*options);
     if (!runner.Start()) return 1;
     if (options->importOutfit) {
-        if (auto failure = runner.Import(*options->importOutfit); !failure.empty()) {
+        bool imported = false;
+        auto failure = runner.Import(*options->importOutfit, imported);
+        if (failure.empty() && !imported) failure = "the outfit was refused (see the log)";
+        if (!failure.empty()) {
             std::cerr << "vestiqora: import: " << failure << "\n";
             return 1;
         }

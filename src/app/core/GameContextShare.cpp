@@ -57,6 +57,10 @@ bool GameContext::ImportOutfit(const std::string& fileOrCode) {
         } else {
             result = OutfitImport::FromCard(std::as_bytes(std::span(*bytes)), *save);
         }
+    } else if (fileOrCode.find('/') != std::string::npos || fileOrCode.ends_with(".png")) {
+        // Meant as a file, not a code: say so rather than that a code is damaged.
+        result.notice = OutfitImport::kNoOutfit;
+        result.detail = fileOrCode + ": no such file";
     } else {
         result = OutfitImport::FromCode(fileOrCode, *save);
     }

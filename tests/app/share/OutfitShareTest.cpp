@@ -15,6 +15,7 @@
 #include "platform/image/FastPngEncoder.h"
 #include "platform/image/PngChunks.h"
 #include "platform/image/PngCodec.h"
+#include "platform/pasteboard/Pasteboard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -165,6 +166,7 @@ TEST_F(OutfitShare, EveryRefusedImportLeavesTheOutfitAndSaysWhy) {
         {"a file that is no picture", File("notes.txt", std::vector<std::byte>(10, std::byte{'a'})),
          Text(OutfitImport::kNoOutfit)},
         {"text that is no code", "hello, world", Text(OutfitImport::kDamaged)},
+        {"a file that is not there", (files.Path() / "gone.png").string(), Text(OutfitImport::kNoOutfit)},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -174,6 +176,36 @@ TEST_F(OutfitShare, EveryRefusedImportLeavesTheOutfitAndSaysWhy) {
         EXPECT_EQ(*Save().CurrentContext(), before) << c.what;
         EXPECT_EQ(StoredOutfit(), storedBefore) << c.what;
     }
+}
+
+// What the user copied last, set by the test.
+class CopiedText final : public platform::Pasteboard {
+public:
+    std::optional<std::string> Text() override { return text; }
+    std::optional<std::string> text;
+};
+
+TEST_F(OutfitShare, TheSlotScreenSharesASavedSlotAndImportsWhatWasCopied) {
+    CopiedText copied;
+    services.pasteboard = &copied;
+    Context()->HandleUIMessage("SaveLoadButton");
+    ASSERT_EQ(CurrentScreen(), "SaveMode");
+    Context()->HandleUIMessage("ShareCard2");
+    EXPECT_TRUE(fakes.gallery.files.empty()) << "a free slot has no card";
+    Save().SaveSlot(1, Context()->MainCameraPose(), {}, {}, {});
+    host->RunFrame();
+    Context()->HandleUIMessage("ShareCard2");
+    ASSERT_EQ(fakes.gallery.files.size(), 1u);
+    const SaveContext saved = *Save().CurrentContext();
+
+    Context()->HandleUIMessage("ImportOutfit");
+    EXPECT_EQ(LastNotice(), Text(OutfitImport::kNoOutfit)) << "nothing copied";
+    Save().SetEquipItem(5, "bg");
+    copied.text = "file://" + File("copied card.png", fakes.gallery.files.begin()->second) + "\n";
+    Context()->HandleUIMessage("ImportOutfit");
+    EXPECT_EQ(LastNotice(), Text(OutfitImport::kImported));
+    EXPECT_EQ(Items(*Save().CurrentContext()), Items(saved));
+    EXPECT_EQ(CurrentScreen(), "SaveMode");
 }
 
 TEST_F(OutfitShare, ItemsTheAccountHasNotUnlockedAreLeftOffAndNamed) {
