@@ -218,6 +218,8 @@ bool Runner::WaitForModel() {
     };
     for (int i = 0; i < kModelFrameLimit && !host->QuitRequested() && !dressed(); ++i) {
         auto* context = Context();
+        // A first run asks for the agreement: declined, the run stays offline.
+        if (context && context->CurrentStateName == "UserAgree") context->HandleUIMessage("UserAgreeNO");
         if (context && context->CurrentStateName == "Title") context->HandleUIMessage("PlayButton");
         RunFrames(1);
     }

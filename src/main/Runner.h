@@ -57,8 +57,9 @@ public:
 
     // Frames the model may take to be dressed after the title is left.
     static constexpr int kModelFrameLimit = 300;
-    // Leaves the title for the dressing screen when still there and runs
-    // frames until the room's model is dressed; false when it never is.
+    // Leaves the title for the dressing screen when still there (a first
+    // run's agreement declined, so the run stays offline) and runs frames
+    // until the room's model is dressed; false when it never is.
     bool WaitForModel();
     // The dressed model as a binary glTF file (relative to the current
     // folder); empty on success, else what went wrong.
