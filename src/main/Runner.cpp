@@ -154,11 +154,13 @@ Runner::Runner(const RunnerOptions& options)
         StoragePermission(settings), *alert,
         [this](std::function<void()> work) { host->MainThread().Post(std::move(work)); },
         [this](bool hasFocus) { host->SetApplicationFocus(hasFocus); });
+    MakeSignInServices();
     services.emplace(AppServices{device, *saveWriter, *preferences, reachability, links, *alert, media->clock,
                                  media->gallery, media->share, media->permissions, media->gif,
                                  AppInfoFrom(settings), http.get(), ServerSettingsFrom(settings),
                                  &pasteboard});
     services->ads = ads.get();
+    services->signIn = &*signIn;
     RegisterAppComponents(host->Registry(), *services);
     if (windowed) {
         renderer = engine::Renderer::CreateForWindow(*host, engine::WindowSettings{});
@@ -169,6 +171,30 @@ Runner::Runner(const RunnerOptions& options)
     // The UI is laid out for the screen size even when nothing draws it.
     if (!windowed) host->SetScreenSize({options.screenWidth, options.screenHeight});
     if (renderer && !windowed) renderer->SetScreenSize(options.screenWidth, options.screenHeight);
+}
+
+// One desktop provider per kind of account, asking the sheet for the e-mail
+// and the configured issuer (by default the game server's development one)
+// for the token.
+void Runner::MakeSignInServices() {
+    signInSheet = std::make_unique<SignInSheet>(*host, AlertFont(device));
+    platform::DevIssuerSignIn::Options options;
+    options.tokenUri = settings.Get("signin_token_uri");
+    if (options.tokenUri.empty()) options.tokenUri = ServerSettingsFrom(settings).baseUri + "/dev/token";
+    options.delay = settings.Get("signin_delay_ms") == "0"
+                        ? std::chrono::milliseconds(0)
+                        : Milliseconds(settings, "signin_delay_ms", std::chrono::milliseconds(0));
+    const auto failure = settings.Get("signin_failure");
+    if (auto parsed = platform::DevIssuerSignIn::ParseFailure(failure))
+        options.failure = *parsed;
+    else
+        engine::Logger::LogWarning("signin_failure=" + failure + " is not none, error or cancel; none");
+    for (const char* provider : {"google", "facebook", "apple", "apple"})
+        providers.push_back(std::make_unique<platform::DevIssuerSignIn>(provider, *signInSheet, options));
+    signIn.emplace(platform::SignInServices{*providers[0], *providers[1], *providers[2], *providers[3],
+                                            attribution, settings.Get("signin_google_web_client_id"),
+                                            settings.Get("attribution_dev_key"),
+                                            settings.Get("store_package_id")});
 }
 
 Runner::~Runner() = default;
@@ -186,6 +212,7 @@ void Runner::RunFrames(std::optional<int> frames) {
 
 void Runner::PumpWindowEvents() {
     if (!renderer) return;
+    renderer->SetTextInput(host->GetInput().TextInputWanted());
     for (const auto& event : renderer->PollEvents())
         if (!engine::ApplyWindowEvent(host->GetInput(), event)) host->Quit();
     // A card or a code dropped on the window is imported as --import would.

@@ -10,6 +10,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/InAppAlert.h"
+#include "app/core/SignInSheet.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/Host.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,9 @@
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/pasteboard/DesktopPasteboard.h"
 #include "platform/settings/Settings.h"
+#include "platform/signin/DesktopAttribution.h"
+#include "platform/signin/DevIssuerSignIn.h"
+#include "platform/signin/SignInServices.h"
 #include "platform/storage/BackgroundSaveWriter.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -77,12 +81,15 @@ public:
     GameContext* Context() const;
     // The desktop's alert dialog, drawn in the UI tree.
     InAppAlert& Alert() { return *alert; }
+    // The desktop's sign-in question, drawn in the UI tree.
+    SignInSheet& SignIn() { return *signInSheet; }
     const platform::Settings& GetSettings() const { return settings; }
     const std::filesystem::path& DataFolder() const { return dataFolder; }
 
 private:
     // Hands what the window reported to the input state; a close quits.
     void PumpWindowEvents();
+    void MakeSignInServices();
 
     platform::Settings settings;
     std::filesystem::path dataFolder;
@@ -113,6 +120,12 @@ private:
     std::unique_ptr<platform::CurlHttpClient> http;
     // The media services post to the host and answer through the alert.
     std::unique_ptr<platform::DesktopMediaServices> media;
+    // The providers answer from their own threads into the host's queue, and
+    // the sheet draws in its UI: after the host, so destroyed before it.
+    std::unique_ptr<SignInSheet> signInSheet;
+    std::vector<std::unique_ptr<platform::DevIssuerSignIn>> providers;
+    platform::DesktopAttribution attribution;
+    std::optional<platform::SignInServices> signIn;
     std::optional<AppServices> services;
     std::unique_ptr<engine::Renderer> renderer;  // after host: destroyed before it
 };

@@ -149,6 +149,7 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         return Touch(line, runner);
     if (line.command == "tap") return TapObject(line, runner);
     if (line.command == "alert" || line.command == "expect-alert") return Alert(line, runner);
+    if (line.command == "sign-in") return SignIn(line, runner);
     if (line.command == "snapshot") {
         if (line.argument.empty()) return "snapshot needs a file name";
         if (auto failure = runner.Snapshot(line.argument); !failure.empty()) return "snapshot: " + failure;
@@ -226,6 +227,18 @@ std::string SessionScript::Alert(const Line& line, Runner& runner) {
         return "expected an alert containing \"" + line.argument + "\", found \"" + alert.Message() + "\"";
     }
     if (!alert.Answer(line.argument)) return "the alert has no button " + line.argument;
+    return {};
+}
+
+// sign-in answers the open sign-in sheet: an e-mail signs in with it,
+// "cancel" and "fail" end the sign-in so.
+std::string SessionScript::SignIn(const Line& line, Runner& runner) {
+    auto& sheet = runner.SignIn();
+    if (!sheet.IsOpen()) return "no sign-in is open";
+    if (line.argument == "cancel") return sheet.Cancel() ? std::string() : "no sign-in is open";
+    if (line.argument == "fail") return sheet.Fail() ? std::string() : "no sign-in is open";
+    if (!sheet.Answer(line.argument))
+        return "sign-in needs an e-mail address, cancel or fail, not \"" + line.argument + "\"";
     return {};
 }
 

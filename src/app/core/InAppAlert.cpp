@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/OverlayParts.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Logger.h"
 #include "engine/runtime/ResourceStore.h"
@@ -29,21 +30,6 @@ constexpr float kMargin = 40.0f;
 constexpr float kTitleHeight = 90.0f;
 constexpr float kButtonHeight = 120.0f;
 
-engine::RectTransform& Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
-                             glm::vec2 position, glm::vec2 size) {
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.pivot = pivot;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-void Fill(GameObject& object, const glm::vec4& color) {
-    object.AddComponent<engine::Image>().SetColor(color);
-}
-
 // The alert's buttons are plain buttons: each sends its caption up to the
 // alert's root, where this answers the alert with it.
 class AlertAnswers final : public engine::Component {
@@ -59,15 +45,6 @@ public:
 private:
     InAppAlert& alert;
 };
-
-void Label(GameObject& object, const std::string& text, int size, const glm::vec4& color,
-           const std::shared_ptr<engine::Font>& font) {
-    auto& label = object.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetFont(font);
-}
 
 }  // namespace
 

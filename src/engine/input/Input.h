@@ -6,6 +6,8 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/GestureDispatcher.h"
@@ -45,6 +47,21 @@ public:
     void QueueMouseUp(glm::vec2 position) { mouse.Queue(TouchSet::EventKind::Up, kMouseTouchId, position); }
     const std::vector<Touch>& MouseTouches() const { return mouse.Active(); }
 
+    // Text entry for a focused text field: the window delivers typed text
+    // and the input method's composition (Korean, Japanese) only while a
+    // field asks for it.
+    enum class EditKey { Backspace, Return };
+    void QueueText(std::string utf8) { queuedText += utf8; }
+    void QueueComposition(std::string utf8) { queuedComposition = std::move(utf8); }
+    void QueueEditKey(EditKey key) { queuedKeys.push_back(key); }
+    // This frame's typed text, the composition in progress and editing keys.
+    const std::string& TextTyped() const { return text; }
+    const std::string& Composition() const { return composition; }
+    const std::vector<EditKey>& EditKeys() const { return keys; }
+    // Set by the focused field each frame it holds the focus.
+    void SetTextInputWanted(bool wanted) { textInputWanted = wanted; }
+    bool TextInputWanted() const { return textInputWanted; }
+
     GestureDispatcher& Gestures() { return gestures; }
 
     // The frame's start: the queued events take effect.
@@ -53,6 +70,11 @@ public:
     void DispatchGestures();
 
 private:
+    std::string queuedText, text;
+    std::optional<std::string> queuedComposition;
+    std::string composition;
+    std::vector<EditKey> queuedKeys, keys;
+    bool textInputWanted = false;
     bool backQueued = false;
     bool backUp = false;
     TouchSet fingers;

@@ -28,6 +28,18 @@ bool ApplyWindowEvent(Input& input, const WindowEvent& event) {
         case Kind::BackKey:
             input.QueueBackKeyRelease();
             break;
+        case Kind::Text:
+            input.QueueText(event.text);
+            break;
+        case Kind::Composition:
+            input.QueueComposition(event.text);
+            break;
+        case Kind::Backspace:
+            input.QueueEditKey(Input::EditKey::Backspace);
+            break;
+        case Kind::Return:
+            input.QueueEditKey(Input::EditKey::Return);
+            break;
         case Kind::Quit:
             return false;
     }

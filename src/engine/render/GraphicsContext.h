@@ -28,6 +28,9 @@ public:
     // True once after the window system lost what the window showed
     // (uncovered, resized, restored), so it must be shown again.
     virtual bool TakeDamage() { return false; }
+    // Text entry (the input method included) on or off: on while a text
+    // field has the focus. Nothing off-screen.
+    virtual void SetTextInput(bool) {}
 };
 
 }  // namespace engine

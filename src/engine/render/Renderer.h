@@ -60,6 +60,9 @@ public:
     std::vector<WindowEvent> PollEvents() { return context->PollEvents(); }
     // What was dropped on the window; read after PollEvents.
     std::vector<std::string> TakeDrops() { return context->TakeDrops(); }
+    // Typed text and the input method's composition reach the window's
+    // events only while on.
+    void SetTextInput(bool on) { context->SetTextInput(on); }
 
     // Draws for host until destroyed (the host must outlive it).
     Renderer(SceneHost& host, std::unique_ptr<GraphicsContext> context);

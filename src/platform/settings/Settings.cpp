@@ -30,6 +30,14 @@ Settings Settings::Defaults() {
     s.Set("server_placeholder_user_id", "00000000000000000000000000000000");
     s.Set("server_connect_timeout_ms", "10000");
     s.Set("server_request_timeout_ms", "30000");
+    // Sign-in: empty asks the game server's development issuer
+    // (server_base_uri + "/dev/token"); the real providers' ids are empty
+    // until configured.
+    s.Set("signin_token_uri", "");
+    s.Set("signin_delay_ms", "0");
+    s.Set("signin_failure", "none");
+    s.Set("signin_google_web_client_id", "");
+    s.Set("attribution_dev_key", "");
     return s;
 }
 

@@ -64,6 +64,9 @@ std::unique_ptr<SdlGlContext> SdlGlContext::Create(const WindowSettings& setting
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return failure;
     }
+    // SDL starts with text entry on; it stays off until a field asks, so
+    // that keys are not taken by an input method meanwhile.
+    SDL_StopTextInput();
     return std::unique_ptr<SdlGlContext>(new SdlGlContext(window, context));
 }
 
@@ -86,6 +89,15 @@ std::optional<glm::ivec2> SdlGlContext::WindowSize() const {
 }
 
 void SdlGlContext::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+void SdlGlContext::SetTextInput(bool on) {
+    if (on == textInput) return;
+    textInput = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 namespace {
 
@@ -154,6 +166,17 @@ std::vector<WindowEvent> SdlGlContext::PollEvents() {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     damaged = true;
+                break;
+            case SDL_TEXTINPUT:
+                events.push_back({Kind::Text, 0, {}, e.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                events.push_back({Kind::Composition, 0, {}, e.edit.text});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) events.push_back({Kind::Backspace});
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    events.push_back({Kind::Return});
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)

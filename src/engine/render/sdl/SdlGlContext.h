@@ -31,6 +31,7 @@ public:
     std::vector<WindowEvent> PollEvents() override;
     std::vector<std::string> TakeDrops() override { return std::exchange(drops, {}); }
     bool TakeDamage() override { return std::exchange(damaged, false); }
+    void SetTextInput(bool on) override;
 
 private:
     // SDL_GLContext is an opaque pointer; keeping it as one keeps SDL's
@@ -54,6 +55,7 @@ private:
     void* context;
     DesktopGestures desktop;
     bool damaged = false;
+    bool textInput = false;
 };
 
 }  // namespace engine::sdl
