@@ -33,5 +33,4 @@ void Label(GameObject& object, const std::string& text, int size, const glm::vec
     label.SetFont(font);
 }
 
-
 }  // namespace vestiqora

@@ -14,8 +14,8 @@ class RectTransform;
 
 namespace vestiqora {
 
-engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
-                             glm::vec2 position, glm::vec2 size);
+engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                             glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
 void Fill(engine::GameObject& object, const glm::vec4& color);
 void Label(engine::GameObject& object, const std::string& text, int size, const glm::vec4& color,
            const std::shared_ptr<engine::Font>& font);

@@ -59,15 +59,18 @@ private:
 
 }  // namespace
 
-SignInSheet::SignInSheet(engine::Host& appHost, std::string font) : host(appHost), fontName(std::move(font)) {}
+SignInSheet::SignInSheet(engine::Host& appHost, std::string font)
+    : host(appHost), fontName(std::move(font)) {}
 
 SignInSheet::~SignInSheet() = default;
 
 bool SignInSheet::IsEmailAddress(const std::string& text) {
     const auto at = text.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= text.size() || text.find('@', at + 1) != std::string::npos)
+    if (at == std::string::npos || at == 0 || at + 1 >= text.size() ||
+        text.find('@', at + 1) != std::string::npos)
         return false;
-    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
 
 void SignInSheet::Choose(std::string providerName, Callback answer) {
@@ -121,7 +124,8 @@ void SignInSheet::Build() {
     object.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
     object.AddComponent<SheetAnswers>(*this);
     auto font = host.Resources().Load<engine::Font>(fontName);
-    if (!font) engine::Logger::LogWarning("Sign-in: no font resource " + fontName + "; its texts are not drawn");
+    if (!font)
+        engine::Logger::LogWarning("Sign-in: no font resource " + fontName + "; its texts are not drawn");
 
     auto& backdrop = object.CreateChild("Backdrop");
     Place(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -151,12 +155,13 @@ void SignInSheet::Build() {
     });
     field = &input;
 
-    const std::pair<const char*, std::string> buttons[] = {{kCancelMessage, StyleDB::GetStringByIndex(kCancel)},
-                                                            {kOk, "OK"}};
+    const std::pair<const char*, std::string> buttons[] = {
+        {kCancelMessage, StyleDB::GetStringByIndex(kCancel)}, {kOk, "OK"}};
     for (std::size_t i = 0; i < 2; ++i) {
         auto& button = card.CreateChild(buttons[i].first);
         const float left = 0.5f * static_cast<float>(i);
-        Place(button, {left, 0.0f}, {left + 0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin}, {-kMargin, kButtonHeight});
+        Place(button, {left, 0.0f}, {left + 0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin},
+              {-kMargin, kButtonHeight});
         Fill(button, kButtonColor);
         button.AddComponent<engine::Button>().message = buttons[i].first;
         auto& text = button.CreateChild("Label");
