@@ -144,17 +144,23 @@ void Renderer::Render(Camera& camera) {
     const std::uint64_t ui = withUi ? uiDrawer->UpdateLayer(host, width, height) : 0;
     const bool sceneChanged = !target.Drawn() || !entry.shown || entry.shown->picture != picture ||
                               entry.shown->clearColor != camera.clearColor;
-    if (!sceneChanged && entry.shown->ui == ui) return;
+    const bool uiChanged = !entry.shown || entry.shown->ui != ui;
+    if (!sceneChanged && !uiChanged) return;
+    // Outside what the scene drew again, the resolved picture keeps the
+    // last frame's pixels with the same UI over them.
+    gl::PixelRect changed = target.Whole();
     if (sceneChanged) {
         if (!entry.still) entry.still = std::make_unique<gl::SceneCache>();
-        if (entry.still->Draw(*drawer, target, picture, entry.shown ? &entry.shown->picture : nullptr,
-                              camera.clearColor))
-            ++picturesFromStillSet;
+        const auto drawn = entry.still->Draw(*drawer, target, picture,
+                                             target.Drawn() && entry.shown ? &entry.shown->picture : nullptr,
+                                             camera.clearColor);
+        if (drawn.fromCopy) ++picturesFromStillSet;
+        if (!uiChanged) changed = drawn.changed;
     }
-    target.Resolve();
+    target.Resolve(changed);
     if (withUi) {
         target.BindResolvedForDrawing();
-        uiDrawer->DrawLayer();
+        uiDrawer->DrawLayer(changed);
     }
     target.MarkDrawn();
     ++picturesDrawn;

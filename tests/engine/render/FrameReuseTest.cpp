@@ -118,13 +118,21 @@ TEST_F(FrameReuseTest, EveryChangeToWhatIsShownDrawsAgainAndOnlyOnce) {
     }
 }
 
-// The set (first in the scene) stands still while a cube moves through it:
-// after two still frames the set is kept and each picture starts from it,
-// yet every picture is the one a full redraw gives.
+// The set (first in the scene) stands still while a cube moves through it
+// and out of the picture, and a see-through cube the other way, under a UI
+// band: after two still frames the set is kept and each picture starts from
+// it, drawing again only where the movers are or were, yet every picture is
+// the one a full redraw gives.
 TEST_F(FrameReuseTest, AStillSetIsKeptBehindAMovingObjectAndThePicturesStayTheSame) {
+    constexpr int kFrames = 9;
     std::vector<engine::RgbImage> lean;
+    auto glass = rendertest::Toon({0.9f, 0.9f, 0.2f, 0.5f});
+    auto& ghost = Place(rendertest::Cube(), glass);
+    ghost.GetGameObject().SetParent(&host.CreateObject("Ghost"));
     const auto placeAt = [&](int frame) {
-        shape->GetTransform().SetLocalPosition({0.15f * static_cast<float>(frame) - 0.6f, 0, 0.5f});
+        const float step = static_cast<float>(frame);
+        shape->GetTransform().SetLocalPosition({0.45f * step - 0.6f, 0, 0.5f});
+        ghost.GetTransform().SetLocalPosition({0.8f - 0.2f * step, 0.4f, 0.8f});
     };
     // The set: a textured wall behind the cube, which moves below an object
     // made after it, so the wall comes first; the cube's outline crosses it.
@@ -134,13 +142,16 @@ TEST_F(FrameReuseTest, AStillSetIsKeptBehindAMovingObjectAndThePicturesStayTheSa
                                                           128, 128, 128, 255, 255, 255, 255, 255}));
     Place(rendertest::Quad(4), wall, {0, 0, -0.3f});
     shape->GetGameObject().SetParent(&host.CreateObject("Mover"));
-    for (int frame = 0; frame < 6; ++frame) {
+    auto* band = panel->GetComponent<engine::RectTransform>();
+    band->anchoredPosition = {0, 40};
+    band->sizeDelta = {kSize, 16};
+    for (int frame = 0; frame < kFrames; ++frame) {
         placeAt(frame);
         host.RunFrame();
         lean.push_back(camera->ReadPixels());
     }
-    EXPECT_GE(renderer->PicturesFromStillSet(), 3u);
-    for (int frame = 0; frame < 6; ++frame) {
+    EXPECT_GE(renderer->PicturesFromStillSet(), static_cast<std::uint64_t>(kFrames - 3));
+    for (int frame = 0; frame < kFrames; ++frame) {
         placeAt(frame);
         EXPECT_LE(LargestDifference(lean[static_cast<std::size_t>(frame)], Redrawn()), 2)
             << "frame " << frame;

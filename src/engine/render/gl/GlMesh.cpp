@@ -27,6 +27,7 @@ std::vector<T> Padded(const std::vector<T>& data, std::size_t count, const T& fi
 }  // namespace
 
 GlMesh::GlMesh(const Mesh& mesh) : vertexCount(mesh.VertexCount()) {
+    Enclose(mesh.positions);
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(4, buffers);
     glBindVertexArray(vertexArray);
@@ -60,10 +61,22 @@ GlMesh::~GlMesh() {
 
 void GlMesh::UpdateVertices(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals) {
     if (positions.size() != vertexCount || normals.size() != vertexCount) return;
+    Enclose(positions);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positions.size_bytes()), positions.data());
     glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(normals.size_bytes()), normals.data());
+}
+
+void GlMesh::Enclose(std::span<const glm::vec3> positions) {
+    boundsMin = glm::vec3(0.0f);
+    boundsMax = glm::vec3(-1.0f);
+    if (positions.empty()) return;
+    boundsMin = boundsMax = positions.front();
+    for (const auto& p : positions) {
+        boundsMin = glm::min(boundsMin, p);
+        boundsMax = glm::max(boundsMax, p);
+    }
 }
 
 void GlMesh::DrawSubMesh(std::size_t index) const {

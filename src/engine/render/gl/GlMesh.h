@@ -25,6 +25,10 @@ public:
 
     void UpdateVertices(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals);
     std::size_t SubMeshCount() const { return ranges.size(); }
+    // The box round the vertices as last uploaded, in the mesh's own space;
+    // min above max when there are none.
+    const glm::vec3& BoundsMin() const { return boundsMin; }
+    const glm::vec3& BoundsMax() const { return boundsMax; }
     void DrawSubMesh(std::size_t index) const;
 
 private:
@@ -35,8 +39,12 @@ private:
 
     GLuint vertexArray = 0;
     GLuint buffers[4] = {};  // positions, normals, uvs, indices
+    void Enclose(std::span<const glm::vec3> positions);
+
     std::size_t vertexCount = 0;
     std::vector<Range> ranges;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{-1.0f};
 };
 
 }  // namespace engine::gl

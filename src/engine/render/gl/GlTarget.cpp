@@ -61,17 +61,25 @@ void GlTarget::BindForDrawing() const {
     glViewport(0, 0, width, height);
 }
 
-void GlTarget::Resolve() const {
+// Blits obey the scissor test, which the caller may have left on.
+void GlTarget::Resolve(const PixelRect& area) const {
+    if (area.Empty()) return;
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const int right = area.x + area.width, top = area.y + area.height;
+    glBlitFramebuffer(area.x, area.y, right, top, area.x, area.y, right, top, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
 }
 
-void GlTarget::CopySamplesFrom(const GlTarget& other) const {
+void GlTarget::CopySamplesFrom(const GlTarget& other, const PixelRect& area) const {
+    if (area.Empty()) return;
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, other.multisampled);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, multisampled);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    const int right = area.x + area.width, top = area.y + area.height;
+    glBlitFramebuffer(area.x, area.y, right, top, area.x, area.y, right, top,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlTarget::MarkDrawn() {

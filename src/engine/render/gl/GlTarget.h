@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/render/RgbImage.h"
+#include "engine/render/gl/PixelRect.h"
 
 namespace engine::gl {
 
@@ -26,9 +27,13 @@ public:
     bool SameShapeAs(const GlTarget& other) const {
         return multisampled && width == other.width && height == other.height && samples == other.samples;
     }
-    // Every sample of colour and depth from a target of the same shape.
-    void CopySamplesFrom(const GlTarget& other) const;
-    void Resolve() const;
+    PixelRect Whole() const { return {0, 0, width, height}; }
+    // Every sample of colour and depth in area from a target of the same shape.
+    void CopySamplesFrom(const GlTarget& other, const PixelRect& area) const;
+    // The samples of area into the single-sampled picture; the rest of it
+    // keeps what it holds.
+    void Resolve(const PixelRect& area) const;
+    void Resolve() const { Resolve(Whole()); }
     // The single-sampled picture, for what is drawn over it after Resolve.
     void BindResolvedForDrawing() const;
     // Copies the resolved picture into another framebuffer (0: the window).

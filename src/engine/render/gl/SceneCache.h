@@ -4,11 +4,16 @@
 // that a frame in which only the model moves starts from that copy instead
 // of filling the set's pixels again. Only a head of the drawing order is
 // kept, and outlines are all drawn after it, so every sample comes out as
-// when all is drawn in order (surfaces at equal depth included).
+// when all is drawn in order (surfaces at equal depth included). When the
+// target shows a picture drawn from the same copy, only the pixels the
+// moving parts cover now or covered then are drawn again; the rest of the
+// target already holds the same samples.
 #pragma once
 
 #include <cstddef>
 #include <glm/glm.hpp>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/render/gl/GlTarget.h"
@@ -18,14 +23,25 @@ namespace engine::gl {
 
 class SceneCache {
 public:
+    struct Result {
+        bool fromCopy = false;  // it started from the copy of the still set
+        PixelRect changed;      // the pixels drawn again; outside them the target kept its samples
+    };
     // Draws picture into target (bound afterwards), cleared to clearColor;
-    // previous is the picture the target showed last, or nullptr. True when
-    // it started from the copy.
-    bool Draw(SceneDrawer& drawer, GlTarget& target, const SceneDrawer::Picture& picture,
-              const SceneDrawer::Picture* previous, const glm::vec4& clearColor);
+    // previous is the picture the target holds, or nullptr when it holds
+    // none (or another drawer's).
+    Result Draw(SceneDrawer& drawer, GlTarget& target, const SceneDrawer::Picture& picture,
+                const SceneDrawer::Picture* previous, const glm::vec4& clearColor);
 
 private:
     using Items = std::vector<SceneDrawer::Item>;
+
+    // The pixels the items can touch, outlines included; nullopt when one
+    // reaches behind the camera.
+    static std::optional<PixelRect> AreaOf(std::span<const SceneDrawer::Item> items,
+                                           const glm::mat4& viewProjection, const GlTarget& target);
+    static std::optional<PixelRect> AreaOf(const SceneDrawer::Item& item, const glm::mat4& viewProjection,
+                                           const GlTarget& target);
 
     // How many items both begin with.
     static std::size_t CommonHead(const Items& a, const Items& b);
@@ -44,6 +60,9 @@ private:
     // The head that stood still in the last frame; it goes into the copy
     // once it stands still for a second frame.
     Items candidate;
+    // What the parts after the head covered in the picture last drawn from
+    // the copy; nullopt when it was not drawn from the copy or is unknown.
+    std::optional<PixelRect> movingDrawn;
 };
 
 }  // namespace engine::gl

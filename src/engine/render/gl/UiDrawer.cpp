@@ -178,13 +178,14 @@ void UiDrawer::FindCoveredTiles() {
         }
 }
 
-void UiDrawer::DrawLayer() {
-    if (coveredTiles.empty() || !compositor.Valid()) return;
+void UiDrawer::DrawLayer(const PixelRect& area) {
+    if (coveredTiles.empty() || area.Empty() || !compositor.Valid()) return;
     SavedState saved;
     Stream(coveredTiles);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

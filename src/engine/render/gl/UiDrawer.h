@@ -18,6 +18,7 @@
 
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/PixelRect.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -42,8 +43,8 @@ public:
     // Brings the layer up to the host's UI as last laid out, at that size;
     // returns its version, which changes only when the layer was redrawn.
     std::uint64_t UpdateLayer(SceneHost& host, int width, int height);
-    // Blends the layer over the bound framebuffer of the layer's size.
-    void DrawLayer();
+    // Blends the layer over area of the bound framebuffer of the layer's size.
+    void DrawLayer(const PixelRect& area);
     // Once a frame: frees the copies of textures and glyph pages nobody holds,
     // and the glyph atlases unused for a while.
     void Purge();
