@@ -129,6 +129,29 @@ TEST_F(SessionScriptTest, AlertCommandsReadAndAnswerTheOpenAlert) {
     EXPECT_EQ(err, "");
 }
 
+// sign-in answers the sign-in sheet a provider opened; here the user cancels.
+TEST_F(SessionScriptTest, SignInAnswersTheOpenSignInSheet) {
+    auto [status, err] = Play(
+        "frames 1\n"
+        "send Login\n"
+        "frames 1\n"
+        "expect-screen UserAgree\n"
+        "tap UserAgreeOK\n"
+        "frames 1\n"
+        "tap GoogleLogin\n"
+        "frames 1\n"
+        "expect-screen Title\n"
+        "sign-in cancel\n"
+        "wait-log Canceled\n");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Play("frames 1\nsign-in mia@example.org\n").second, "demo.vqs:2: no sign-in is open\n");
+    EXPECT_EQ(Play("frames 1\nsend Login\nframes 1\nsend UserAgreeOK\nframes 1\nsend GoogleLogin\n"
+                   "frames 1\nsign-in mia\n")
+                  .second,
+              "demo.vqs:8: sign-in needs an e-mail address, cancel or fail, not \"mia\"\n");
+}
+
 class AlertFailure : public SessionScriptTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AlertFailure, StopsWithFileLineAndWhatWasWrong) {
