@@ -26,10 +26,13 @@ public:
 
 class SignInEndToEnd : public e2etest::AccountSync {
 protected:
-    DevIssuerSignIn::Options Issuer() const { return {base + "/dev/token", {}, DevIssuerSignIn::Failure::None}; }
+    DevIssuerSignIn::Options Issuer() const {
+        return {base + "/dev/token", {}, DevIssuerSignIn::Failure::None};
+    }
 
     // The provider's answer, waited for; the id of the thread it came on.
-    std::pair<SignInAnswer, std::thread::id> SignIn(DevIssuerSignIn& provider, platform::SignInRequest request) {
+    std::pair<SignInAnswer, std::thread::id> SignIn(DevIssuerSignIn& provider,
+                                                    platform::SignInRequest request) {
         std::mutex answerMutex;
         std::condition_variable answered;
         std::optional<std::pair<SignInAnswer, std::thread::id>> got;
@@ -58,7 +61,9 @@ TEST_P(SignInEndToEnd, TheIssuersTokenFromAWorkerThreadIsTheAccountsAndRegisteri
 
     account->SetIdToken(answer.account.idToken);
     std::vector<std::string> ids;
-    account->OnUserInfoGet = [&ids](const std::string& id, const std::vector<std::string>&) { ids.push_back(id); };
+    account->OnUserInfoGet = [&ids](const std::string& id, const std::vector<std::string>&) {
+        ids.push_back(id);
+    };
     account->Initilize("mia@example.org.g", 1);
     // Two registrations and an info request racing them: one account.
     account->RegistUser("mia@example.org.g", 1);

@@ -47,7 +47,8 @@ public:
         OnThread([this, answer = std::move(answer)] {
             std::lock_guard lock(mutex);
             if (!current) return answer({"No user is signed in", {}});
-            answer(profileError.empty() ? platform::ProfileAnswer{{}, profile} : platform::ProfileAnswer{profileError, {}});
+            answer(profileError.empty() ? platform::ProfileAnswer{{}, profile}
+                                        : platform::ProfileAnswer{profileError, {}});
         });
     }
 
@@ -100,8 +101,10 @@ struct FakeSignIn {
     FakeSignInProvider apple{"apple"};
     FakeSignInProvider gameCenter{"apple"};
     FakeAttribution attribution;
-    platform::SignInServices services{google, facebook, apple, gameCenter, attribution,
-                                      "web-client.apps.example", "dev-key", "com.example.styling"};
+    platform::SignInServices services{google,      facebook,
+                                      apple,       gameCenter,
+                                      attribution, "web-client.apps.example",
+                                      "dev-key",   "com.example.styling"};
 };
 
 }  // namespace testsupport

@@ -190,7 +190,8 @@ TEST_F(SignInScreens, AFirstSignInRegistersAndFetchesTheRecordAndTheServersDay) 
     EXPECT_EQ(Save().UserEmail(), "mia@example.org.g");
     EXPECT_EQ(Save().LoginAccountType(), 1);
     EXPECT_EQ(Sent(), (std::vector{PID::USERINFO_REGIST, PID::USERINFO_GET, PID::USER_TIME_GET}));
-    for (const auto& sent : http.sent) EXPECT_EQ(sent.Header("Authorization"), "Bearer token-mia@example.org");
+    for (const auto& sent : http.sent)
+        EXPECT_EQ(sent.Header("Authorization"), "Bearer token-mia@example.org");
     EXPECT_NE(SentJson(0).find(R"("userkey":"mia@example.org.g")"), std::string::npos);
     EXPECT_TRUE(Shown("TitleCanvas/TitlePanel/SaveLoadButton"));
 
@@ -199,7 +200,8 @@ TEST_F(SignInScreens, AFirstSignInRegistersAndFetchesTheRecordAndTheServersDay) 
     ReplyAll(3, "u1");
     EXPECT_EQ(Save().UserID(), "u1");
     EXPECT_TRUE(Save().IsPurchasedItem("gift"));
-    EXPECT_EQ(TextOf("TitleCanvas/TitlePanel/Login/Label"), vestiqora::FormatString(StyleDB::GetStringByIndex(21), {"u1"}));
+    EXPECT_EQ(TextOf("TitleCanvas/TitlePanel/Login/Label"),
+              vestiqora::FormatString(StyleDB::GetStringByIndex(21), {"u1"}));
     EXPECT_NE(Context()->ServerTime(), vestiqora::GameContext::kNoServerTime);
     EXPECT_TRUE(Context()->IsDailyRewardAvailable()) << "a new account's first share pays";
 }
@@ -282,7 +284,8 @@ TEST_F(SignInScreens, EachProviderFormsItsKeyAndAccountType) {
     AgreeAndOpenSignIn();
     signIn.facebook.profile = {{"id", "77"}, {"name", "Mia"}, {"email", "mia@example.org"}};
     for (const Case& c :
-         {Case{"GoogleLogin", &signIn.google, "mia@example.org.g", "google", 1, "OnLogin Complete With Google "},
+         {Case{"GoogleLogin", &signIn.google, "mia@example.org.g", "google", 1,
+               "OnLogin Complete With Google "},
           Case{"FacebookLogin", &signIn.facebook, "mia@example.org.fb", "fb", 2, "OnLogin Complete With FB "},
           Case{"AppleGameCenterLogin", &signIn.apple, "id-mia@example.org.app", "applegamecenter", 3,
                "OnLogin Complete With AppleGameCenter "}}) {
@@ -313,11 +316,12 @@ TEST_F(SignInScreens, FailedSignInsAreLoggedOnlyAndChangeNothing) {
         const char* log;
     };
     AgreeAndOpenSignIn();
-    for (const Case& c : {Case{"GoogleLogin", &signIn.google, SignInOutcome::Failed, 8, "Got Error: 8 broken"},
-                          Case{"GoogleLogin", &signIn.google, SignInOutcome::Failed, 0, "Got Unexpected Exception?!?broken"},
-                          Case{"GoogleLogin", &signIn.google, SignInOutcome::Cancelled, 0, "Canceled"},
-                          Case{"FacebookLogin", &signIn.facebook, SignInOutcome::Cancelled, 0, "User cancelled login"},
-                          Case{"AppleGameCenterLogin", &signIn.apple, SignInOutcome::Failed, 1, "Errors occurred: broken"}}) {
+    for (const Case& c :
+         {Case{"GoogleLogin", &signIn.google, SignInOutcome::Failed, 8, "Got Error: 8 broken"},
+          Case{"GoogleLogin", &signIn.google, SignInOutcome::Failed, 0, "Got Unexpected Exception?!?broken"},
+          Case{"GoogleLogin", &signIn.google, SignInOutcome::Cancelled, 0, "Canceled"},
+          Case{"FacebookLogin", &signIn.facebook, SignInOutcome::Cancelled, 0, "User cancelled login"},
+          Case{"AppleGameCenterLogin", &signIn.apple, SignInOutcome::Failed, 1, "Errors occurred: broken"}}) {
         SCOPED_TRACE(c.log);
         Send("Login");
         Send(c.button);
@@ -346,8 +350,10 @@ TEST_F(SignInScreens, ALateOrRepeatedProviderAnswerIsIgnored) {
     signIn.google.SignedIn(1, "eve@example.org", "token-eve");
     signIn.google.SignedIn(0, "mia@example.org", "token-mia");  // late
     host->RunFrames(2);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Google answered a sign-in twice; the second answer is ignored"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Google answered a sign-in that was given up; the answer is ignored"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Google answered a sign-in twice; the second answer is ignored"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Google answered a sign-in that was given up; the answer is ignored"));
     EXPECT_EQ(Save().UserEmail(), "eve@example.org.g");
     EXPECT_EQ(Sent(), (std::vector{PID::USERINFO_REGIST, PID::USERINFO_GET, PID::USER_TIME_GET}));
     for (const auto& sent : http.sent) EXPECT_EQ(sent.Header("Authorization"), "Bearer token-eve");
@@ -364,8 +370,8 @@ TEST_F(SignInScreens, AStartWithAStoredAccountSignsInSilentlyThenFetches) {
         stored.loginAccountType = 1;
         saveGames.StoreRecord(kAccountFile, stored.Encode());
         preferences.values["UserEMail"] = std::string("mia@example.org.g");
-        fakes.reachability.reachability =
-            online ? platform::Reachability::ReachableViaLocalAreaNetwork : platform::Reachability::NotReachable;
+        fakes.reachability.reachability = online ? platform::Reachability::ReachableViaLocalAreaNetwork
+                                                 : platform::Reachability::NotReachable;
         http.sent.clear();
         signIn.google.asked.clear();
         host.reset();
@@ -409,8 +415,9 @@ TEST_F(SignInScreens, TheCloudSaveChoiceAsksFirst) {
     };
     AgreeAndOpenSignIn();
     Send("LoginClose");
-    for (const Case& c : {Case{"SendSaveData", 54, "CANCEL", {}}, Case{"SendSaveData", 54, "OK", {PID::USER_SAVEDATA_SET}},
-                          Case{"RecvSaveData", 55, "CANCEL", {}}, Case{"RecvSaveData", 55, "OK", {PID::USER_SAVEDATA_GET}}}) {
+    for (const Case& c :
+         {Case{"SendSaveData", 54, "CANCEL", {}}, Case{"SendSaveData", 54, "OK", {PID::USER_SAVEDATA_SET}},
+          Case{"RecvSaveData", 55, "CANCEL", {}}, Case{"RecvSaveData", 55, "OK", {PID::USER_SAVEDATA_GET}}}) {
         SCOPED_TRACE(std::string(c.message) + " " + c.caption);
         Send("SaveLoadButton");
         ASSERT_EQ(CurrentScreen(), "SaveDataScene");
