@@ -10,12 +10,13 @@ namespace vestiqora::studio {
 
 // The space a shot's centre is given in.
 enum class IconSubject {
-    Head,       // the head joint's frame (the hair attach point): follows the head
-    Body,       // the model's root, standing at the origin facing +Z
-    LeftHand,   // the left wrist
-    RightHand,  // the right wrist
-    Skeleton,   // the bounds of every bone: the whole model in its pose
-    Background  // the world, with the model hidden
+    Head,        // the head joint's frame (the hair attach point): follows the head
+    Body,        // the model's root, standing at the origin facing +Z
+    LeftHand,    // the left wrist
+    RightHand,   // the right wrist
+    Skeleton,    // the bounds of every bone: the whole model in its pose
+    Background,  // the world, with the model hidden
+    World        // the world, with the model shown
 };
 
 struct IconShot {

@@ -103,6 +103,26 @@ std::string IconStage::PutOn(const IconEntry& entry) {
     return errors.empty() ? std::string() : errors.front();
 }
 
+void IconStage::TakeOffBare(const IconEntry& entry) {
+    model->RemoveItem(entry.id, entry.type);
+    save->RemoveEquipItem(SaveData::ItemTypeToPos(entry.type));
+}
+
+int32_t IconStage::WornAt(std::string_view type) const {
+    const ItemState* worn = save->GetItemState(SaveData::ItemTypeToPos(type));
+    return worn ? worn->equipItemID : -1;
+}
+
+glm::vec3 IconStage::PalmCentre(bool left) const {
+    const engine::GameObject* hand = (left ? model->leftHand : model->rightHand)->Parent();
+    const engine::GameObject* forearm = hand ? hand->Parent() : nullptr;
+    if (!hand || !forearm) return (left ? model->leftHand : model->rightHand)->GetTransform().Position();
+    const glm::vec3 wrist = hand->GetTransform().Position();
+    const glm::vec3 along = wrist - forearm->GetTransform().Position();
+    const float length = glm::length(along);
+    return length > 0.0f ? wrist + along / length * kWristToPalm : wrist;
+}
+
 void IconStage::TakeOff(const IconEntry& entry) {
     const int32_t pos = SaveData::ItemTypeToPos(entry.type);
     model->RemoveItem(entry.id, entry.type);
@@ -141,6 +161,8 @@ engine::RgbImage IconStage::Shoot(const IconShot& shot) {
     const bool background = shot.subject == IconSubject::Background;
     model->GetGameObject().SetActive(!background);
     backgroundPlace->SetActive(background);
+    // Every shot catches the pose at the same moment, whatever came before.
+    model->SetAnimation(model->currentAnimName);
     host.RunFrames(kSettleFrames);
     glm::vec3 centre{0.0f};
     float height = shot.height;
@@ -179,6 +201,7 @@ void IconStage::Region(const IconShot& shot, glm::vec3& centre, float& height) c
             break;
         }
         case IconSubject::Background:
+        case IconSubject::World:
             centre = shot.centre;
             break;
     }

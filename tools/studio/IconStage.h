@@ -37,6 +37,7 @@ public:
     // Frames run before a picture: new items start, poses and spring bones settle.
     static constexpr int kSettleFrames = 20;
     static constexpr int kFrameRate = 30;
+    static constexpr float kWristToPalm = 0.055f;
 
     // Pictures are pictureSize pixels square.
     IconStage(const std::filesystem::path& contentDir, AppServices& services, int pictureSize = kPictureSize);
@@ -55,6 +56,12 @@ public:
     std::string PutOn(const IconEntry& entry);
     // Takes the item off; the kinds that are always worn get their default back.
     void TakeOff(const IconEntry& entry);
+    // Takes the item off and leaves its position empty, defaults or not.
+    void TakeOffBare(const IconEntry& entry);
+    // The id worn at the type's position, -1 for none.
+    int32_t WornAt(std::string_view type) const;
+    // The middle of a palm in the world, a little past the wrist along the forearm.
+    glm::vec3 PalmCentre(bool left) const;
     // Lets the model settle, then draws the shot.
     engine::RgbImage Shoot(const IconShot& shot);
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "studio/ContactSheet.h"
+#include "studio/GarmentCheck.h"
 #include "studio/IconStage.h"
 #include "studio/IconStudio.h"
 #include "studio/StudioOptions.h"
@@ -57,8 +59,45 @@ int Report(const ContactReport& report) {
     return 1;
 }
 
+// Failures not in the known list fail the check, and so do listed ones that pass now.
+int Report(const vestiqora::studio::GarmentReport& report, const std::filesystem::path& knownFile) {
+    if (!report.fatal.empty()) {
+        std::cerr << "vestiqora-studio: " << report.fatal << "\n";
+        return 1;
+    }
+    std::set<std::string> known;
+    if (!knownFile.empty()) {
+        std::string error;
+        known = vestiqora::studio::GarmentCheck::ReadKnown(knownFile, error);
+        if (!error.empty()) {
+            std::cerr << "vestiqora-studio: " << error << "\n";
+            return 1;
+        }
+    }
+    int unexpected = 0;
+    for (std::size_t i = 0; i < report.failures.size(); ++i) {
+        const bool listed = known.erase(report.failures[i]) > 0;
+        unexpected += listed ? 0 : 1;
+        std::cout << (listed ? "  known: " : "  FAILED: ") << report.failures[i] << " (" << report.details[i]
+                  << ")\n";
+    }
+    for (const auto& fixed : known)
+        std::cout << "  passes now, remove it from " << knownFile.string() << ": " << fixed << "\n";
+    std::cout << "checked " << report.checked << " items: " << report.failures.size() << " failures, "
+              << unexpected << " not known\n";
+    if (unexpected == 0 && known.empty()) return 0;
+    std::cerr << "vestiqora-studio: garment check failed\n";
+    return 1;
+}
+
 int Run(const StudioOptions& options) {
     vestiqora::studio::StudioServices services;
+    if (options.command == "garment-check") {
+        vestiqora::studio::IconStage stage(options.contentDir, services.Services(),
+                                           vestiqora::studio::GarmentCheck::kPictureSize);
+        vestiqora::studio::GarmentCheck check(stage);
+        return Report(check.Run(), options.knownFailures);
+    }
     if (options.command == "contact-sheet") {
         // Drawn at twice the cell size and reduced, as the icons are.
         vestiqora::studio::IconStage stage(options.contentDir, services.Services(), options.cellSize * 2);
