@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/ads/AdOverlay.h"
 #include "app/core/AppComponents.h"
 #include "app/core/GameContext.h"
 #include "app/model/ModelHandler.h"
@@ -146,6 +147,7 @@ Runner::Runner(const RunnerOptions& options)
     host->SetPlatform(settings.Get("platform") == "ios" ? engine::RuntimePlatform::IPhonePlayer
                                                         : engine::RuntimePlatform::Android);
     alert = std::make_unique<InAppAlert>(*host, AlertFont(device));
+
     http = std::make_unique<platform::CurlHttpClient>(
         [queue = &host->MainThread()](std::function<void()> work) { queue->Post(std::move(work)); },
         HttpOptionsFrom(settings));
@@ -199,7 +201,15 @@ void Runner::MakeSignInServices() {
 
 Runner::~Runner() = default;
 
-bool Runner::Start() { return dataFolderProblem.empty() && host->Scenes().LoadScene(kFirstScene); }
+bool Runner::Start() {
+    if (!dataFolderProblem.empty() || !host->Scenes().LoadScene(kFirstScene)) return false;
+    // The stand-ins' ads are drawn by the app over its own screens, as a
+    // phone's SDK draws them over the app.
+    auto& adScreen = host->CreateObject("AdOverlay");
+    host->DontDestroyOnLoad(adScreen);
+    adScreen.AddComponent<AdOverlay>(*ads, AlertFont(device));
+    return true;
+}
 
 void Runner::RunFrames(std::optional<int> frames) {
     for (int i = 0; !host->QuitRequested() && (!frames || i < *frames); ++i) {

@@ -83,6 +83,8 @@ public:
     InAppAlert& Alert() { return *alert; }
     // The desktop's sign-in question, drawn in the UI tree.
     SignInSheet& SignIn() { return *signInSheet; }
+    // The ad SDK stand-ins, which scripts steer.
+    platform::DesktopAdSdks& AdSdks() { return *ads; }
     const platform::Settings& GetSettings() const { return settings; }
     const std::filesystem::path& DataFolder() const { return dataFolder; }
 

@@ -3,6 +3,8 @@
 // (from any thread) to the app's listener.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -30,8 +32,10 @@ public:
     bool IsReady(platform::AdFormat format, const std::string& placement) override {
         return ready.contains({format, placement});
     }
-    void Show(platform::AdFormat format, const std::string& placement) override {
+    // Shows are numbered from 1, as their events carry them.
+    std::uint64_t Show(platform::AdFormat format, const std::string& placement) override {
         shows.emplace_back(format, placement);
+        return ++lastShow;
     }
     void Destroy(platform::AdFormat format, const std::string& placement) override {
         destroyed.emplace_back(format, placement);
@@ -46,9 +50,14 @@ public:
         std::lock_guard lock(mutex);
         if (listener) listener(event);
     }
+    // An event of the last show (of a load while nothing was shown).
     void Emit(platform::AdEventType type, platform::AdFormat format, const std::string& placement,
               std::string detail = {}) {
-        Emit(platform::AdEvent{type, format, placement, std::move(detail), 1});
+        EmitOf(lastShow, type, format, placement, std::move(detail));
+    }
+    void EmitOf(std::uint64_t show, platform::AdEventType type, platform::AdFormat format,
+                const std::string& placement, std::string detail = {}) {
+        Emit(platform::AdEvent{type, format, placement, std::move(detail), 1, show});
     }
     int LoadsOf(const std::string& placement) const {
         int count = 0;
@@ -61,6 +70,8 @@ public:
     std::vector<LoadCall> loads;
     std::set<std::pair<platform::AdFormat, std::string>> ready;
     std::vector<std::pair<platform::AdFormat, std::string>> shows, destroyed;
+
+    std::atomic<std::uint64_t> lastShow = 0;
 
 private:
     std::mutex mutex;

@@ -89,9 +89,10 @@ public:
     bool IsRewardVideoLoaded() override { return adMob.sdk.IsReady(AdFormat::Rewarded, appID); }
     void Show(ResultCallback resultCallback) override {
         _resultCallback = std::move(resultCallback);
+        shownId = 0;
         if (!IsRewardVideoLoaded()) return;
         Logger::Log("reward Video is loaded");
-        adMob.sdk.Show(AdFormat::Rewarded, appID);
+        shownId = adMob.sdk.Show(AdFormat::Rewarded, appID);
     }
     void Handle(const platform::AdEvent& event) {
         switch (event.type) {
@@ -101,7 +102,7 @@ public:
             case AdEventType::FailedToLoad:
                 Logger::Log("HandleRewardBasedVideoFailedToLoad event received with message: " +
                             event.detail);
-                Result(false);
+                Result(event, false);
                 break;
             case AdEventType::Opened:
                 Logger::Log("HandleRewardBasedVideoOpened event received");
@@ -112,16 +113,16 @@ public:
             case AdEventType::Rewarded:
                 Logger::Log("HandleRewardBasedVideoRewarded event received for " +
                             std::to_string(event.amount) + " " + event.detail);
-                Result(true);
+                Result(event, true);
                 break;
             case AdEventType::Closed:
                 Logger::Log("HandleRewardBasedVideoClosed event received");
-                Result(false);
+                Result(event, false);
                 Request();
                 break;
             case AdEventType::LeftApplication:
                 Logger::Log("HandleRewardBasedVideoLeftApplication event received");
-                Result(false);
+                Result(event, false);
                 break;
             default:
                 break;

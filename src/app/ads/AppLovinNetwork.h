@@ -27,6 +27,10 @@ public:
     bool consentUser = false;
 
 private:
+    // Texts of the manager's last show go to its event sink; those of an
+    // earlier show are dropped, as they would pay the wrong show.
+    void OnEvent(const platform::AdEvent& event);
+
     AdManager& manager;
     platform::AdSdk& sdk;
     std::vector<std::unique_ptr<AppLovinInterstitial>> interstitialSources;

@@ -66,7 +66,7 @@ private:
 };
 
 // Only the server's validation pays: an impression or a click is no proof
-// that the video was watched.
+// that the video was watched, so neither reports a result.
 class FBAudienceNetwork::FBAudienceNetworkRewardVideo final : public RewardVideoBase {
 public:
     explicit FBAudienceNetworkRewardVideo(platform::AdSdk& adSdk) : sdk(adSdk) {}
@@ -82,8 +82,9 @@ public:
     bool IsRewardVideoLoaded() override { return isLoaded; }
     void Show(ResultCallback resultCallback) override {
         _resultCallback = std::move(resultCallback);
+        shownId = 0;
         if (!isLoaded) return;
-        sdk.Show(AdFormat::Rewarded, appID);
+        shownId = sdk.Show(AdFormat::Rewarded, appID);
         isLoaded = false;
     }
     void Handle(const platform::AdEvent& event) {
@@ -95,7 +96,7 @@ public:
                 break;
             case AdEventType::FailedToLoad:
                 Logger::Log("RewardedVideo ad failed to load with error: " + event.detail);
-                Result(false);
+                Result(event, false);
                 break;
             case AdEventType::Impression:
                 Logger::Log("RewardedVideo ad logged impression.");
@@ -105,11 +106,11 @@ public:
                 break;
             case AdEventType::RewardValidated:
                 Logger::Log("Rewarded video ad validated by server");
-                Result(true);
+                Result(event, true);
                 break;
             case AdEventType::RewardNotValidated:
                 Logger::Log("Rewarded video ad not validated, or no response from server");
-                Result(false);
+                Result(event, false);
                 break;
             case AdEventType::Closed:
                 Logger::Log("Rewarded video ad did close.");

@@ -29,27 +29,28 @@ public:
     bool IsRewardVideoLoaded() override { return sdk.IsReady(AdFormat::Rewarded, appID); }
     void Show(ResultCallback resultCallback) override {
         _resultCallback = std::move(resultCallback);
+        shownId = 0;
         if (!IsRewardVideoLoaded()) {
             Logger::Log("Plumo ads video not loaded");
             return;
         }
         Logger::Log("Plumo ads video show");
-        sdk.Show(AdFormat::Rewarded, appID);
+        shownId = sdk.Show(AdFormat::Rewarded, appID);
     }
     // The answers of the show's result handler.
     void Handle(const platform::AdEvent& event) const {
         switch (event.type) {
             case AdEventType::ShowFailed:
                 Logger::LogError("The ad failed to be shown.");
-                Result(false);
+                Result(event, false);
                 break;
             case AdEventType::Skipped:
                 Logger::Log("The ad was skipped before reaching the end.");
-                Result(false);
+                Result(event, false);
                 break;
             case AdEventType::Finished:
                 Logger::Log("The ad was successfully shown.");
-                Result(true);
+                Result(event, true);
                 break;
             default:
                 break;

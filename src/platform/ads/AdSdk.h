@@ -3,6 +3,7 @@
 // threads, never on the caller's.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,8 @@ struct AdEvent {
     // The failure message, the reward type, or AppLovin's event text.
     std::string detail;
     int amount = 0;
+    // The show the event belongs to (what Show returned); 0 for loads.
+    std::uint64_t show = 0;
 };
 
 using AdExtras = std::map<std::string, std::string>;
@@ -57,7 +60,9 @@ public:
     virtual void Load(AdFormat format, const std::string& placement, const AdExtras& extras) = 0;
     // Not const: an SDK that loads by itself starts when first asked.
     virtual bool IsReady(AdFormat format, const std::string& placement) = 0;
-    virtual void Show(AdFormat format, const std::string& placement) = 0;
+    // Returns the show's number, which its events carry; 0 when nothing was
+    // shown (nothing loaded, or a banner, which is not a show).
+    virtual std::uint64_t Show(AdFormat format, const std::string& placement) = 0;
     // Hides and forgets a banner or an ad object; its later events are dropped.
     virtual void Destroy(AdFormat format, const std::string& placement) = 0;
     // nullptr stops the events; returns only after a listener call under way has ended.

@@ -1,5 +1,6 @@
 #include "platform/ads/DesktopAdSdk.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -9,42 +10,13 @@
 namespace platform {
 namespace {
 
-// The events a network reports around one shown ad.
-struct Vocabulary {
-    std::vector<AdEventType> open;
-    std::optional<AdEventType> reward, skip, fail, close;
-};
-
-Vocabulary RewardedVocabulary(AdDialect dialect) {
-    switch (dialect) {
-        case AdDialect::AdMob:
-            return {{AdEventType::Opened, AdEventType::Started},
-                    AdEventType::Rewarded,
-                    std::nullopt,
-                    AdEventType::FailedToLoad,
-                    AdEventType::Closed};
-        case AdDialect::AudienceNetwork:
-            return {{AdEventType::Impression},
-                    AdEventType::RewardValidated,
-                    AdEventType::RewardNotValidated,
-                    AdEventType::FailedToLoad,
-                    AdEventType::Closed};
-        case AdDialect::Plumo:
-            return {{}, AdEventType::Finished, AdEventType::Skipped, AdEventType::ShowFailed, std::nullopt};
-        case AdDialect::AppLovin:
-            break;
-    }
-    return {{AdEventType::Text}, AdEventType::Text, std::nullopt, AdEventType::Text, AdEventType::Text};
-}
-
-// AppLovin's texts for the events above.
+// AppLovin's texts: "DISPLAYED", "LOADED", "HIDDEN" and "LOAD...FAILED" with
+// the kind; the reward is its own text.
 std::string AppLovinText(AdFormat format, std::string_view what) {
     const std::string kind = format == AdFormat::Rewarded ? "REWARDED" : "INTER";
-    if (what == "open") return "DISPLAYED" + kind;
     if (what == "reward") return "REWARDAPPROVEDINFO";
-    if (what == "loaded") return "LOADED" + kind;
     if (what == "loadfailed") return "LOAD" + kind + "FAILED";
-    return "HIDDEN" + kind;
+    return std::string(what) + kind;
 }
 
 double SettingNumber(const Settings& settings, const std::string& key, double fallback, double low,
@@ -74,28 +46,36 @@ std::optional<AdOutcome> ParseAdOutcome(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::vector<AdOutcome>> ParseAdOutcomes(std::string_view list, std::string& error) {
+    std::vector<AdOutcome> outcomes;
+    for (std::size_t start = 0; start <= list.size();) {
+        const auto comma = std::min(list.find(',', start), list.size());
+        const auto name = list.substr(start, comma - start);
+        const auto outcome = ParseAdOutcome(name);
+        if (!outcome) {
+            error = "unknown outcome \"" + std::string(name) + "\"";
+            return std::nullopt;
+        }
+        outcomes.push_back(*outcome);
+        start = comma + 1;
+    }
+    return outcomes;
+}
+
 DesktopAdSdk::Options DesktopAdSdk::OptionsFrom(const Settings& settings, std::string_view networkName) {
     Options options;
     const std::string prefix = "ads_" + std::string(networkName) + "_";
     options.fillRate = SettingNumber(settings, prefix + "fill", options.fillRate, 0, 1);
     options.loadSeconds = SettingNumber(settings, prefix + "load_ms", 1000, 0, 600000) / 1000;
     options.videoSeconds = SettingNumber(settings, "ads_video_ms", 3000, 100, 600000) / 1000;
+    options.lingerSeconds = SettingNumber(settings, "ads_linger_ms", 1500, 0, 600000) / 1000;
     const auto list = settings.Get(prefix + "outcomes");
     if (list.empty()) return options;
-    std::vector<AdOutcome> outcomes;
-    for (std::size_t start = 0; start <= list.size();) {
-        const auto comma = std::min(list.find(',', start), list.size());
-        const auto name = std::string_view(list).substr(start, comma - start);
-        if (auto outcome = ParseAdOutcome(name)) {
-            outcomes.push_back(*outcome);
-        } else {
-            LogWarning("Setting " + prefix + "outcomes: unknown outcome \"" + std::string(name) +
-                       "\"; the list is ignored");
-            return options;
-        }
-        start = comma + 1;
-    }
-    options.outcomes = std::move(outcomes);
+    std::string error;
+    if (auto outcomes = ParseAdOutcomes(list, error))
+        options.outcomes = std::move(*outcomes);
+    else
+        LogWarning("Setting " + prefix + "outcomes: " + error + "; the list is ignored");
     return options;
 }
 
@@ -125,8 +105,22 @@ std::string DesktopAdSdk::Value(const std::string& key) const {
     return it == values.end() ? std::string() : it->second;
 }
 
-AdEvent DesktopAdSdk::Event(AdEventType type, const Key& key, std::string detail) const {
-    return AdEvent{type, key.first, key.second, std::move(detail), type == AdEventType::Rewarded ? 1 : 0};
+double DesktopAdSdk::Now() const {
+    std::lock_guard lock(mutex);
+    return now;
+}
+
+void DesktopAdSdk::SetOutcomes(std::vector<AdOutcome> outcomes) {
+    if (outcomes.empty()) return;
+    std::lock_guard lock(mutex);
+    options.outcomes = std::move(outcomes);
+    shows = 0;
+}
+
+void DesktopAdSdk::SetFillRate(double fillRate) {
+    std::lock_guard lock(mutex);
+    options.fillRate = std::clamp(fillRate, 0.0, 1.0);
+    loads = 0;
 }
 
 bool DesktopAdSdk::NextFills() {
@@ -143,10 +137,11 @@ void DesktopAdSdk::Load(AdFormat format, const std::string& placement, const AdE
     const bool fills = NextFills();
     const double at = now + options.loadSeconds;
     if (dialect == AdDialect::AppLovin)
-        Schedule(at, Event(AdEventType::Text, key, AppLovinText(format, fills ? "loaded" : "loadfailed")));
+        Emit(AdEventType::Text, key, 0, at, fills ? "LOADED" : "loadfailed");
+    else if (fills)
+        Emit(AdEventType::Loaded, key, 0, at, "");
     else
-        Schedule(at,
-                 fills ? Event(AdEventType::Loaded, key) : Event(AdEventType::FailedToLoad, key, "No fill"));
+        Emit(AdEventType::FailedToLoad, key, 0, at, "No fill");
 }
 
 bool DesktopAdSdk::IsReady(AdFormat format, const std::string& placement) {
@@ -154,57 +149,194 @@ bool DesktopAdSdk::IsReady(AdFormat format, const std::string& placement) {
     const Key key{format, placement};
     if (loaded.contains(key)) return true;
     // Plumo Ads loads its placements by itself, starting when one is first asked for.
-    if (dialect == AdDialect::Plumo && !loading.contains(key) && !playing) {
+    if (dialect == AdDialect::Plumo && !loading.contains(key)) {
         lock.unlock();
         Load(format, placement, {});
     }
     return false;
 }
 
-void DesktopAdSdk::Show(AdFormat format, const std::string& placement) {
+std::uint64_t DesktopAdSdk::Show(AdFormat format, const std::string& placement) {
     std::lock_guard lock(mutex);
     const Key key{format, placement};
-    if (!loaded.erase(key)) return;
+    if (!loaded.contains(key)) return 0;
     if (format == AdFormat::Banner) {
-        values["banner.shown"] = placement;
-        return;
+        shownBanner = placement;
+        return 0;
     }
-    const auto outcome = options.outcomes[shows++ % options.outcomes.size()];
-    ScheduleShow(key, format == AdFormat::Rewarded ? outcome : AdOutcome::Complete);
+    // One full-screen ad at a time, as on a phone.
+    if (playing) return 0;
+    loaded.erase(key);
+    const auto show = ++shows;
+    const auto outcome = format == AdFormat::Rewarded ? options.outcomes[(show - 1) % options.outcomes.size()]
+                                                      : AdOutcome::Complete;
+    ScheduleShow(key, show, outcome);
+    return show;
 }
 
-void DesktopAdSdk::ScheduleShow(const Key& key, AdOutcome outcome) {
-    const auto words = RewardedVocabulary(dialect);
-    const bool rewarded = key.first == AdFormat::Rewarded;
-    const double length = rewarded ? options.videoSeconds : options.videoSeconds / 2;
-    const auto emit = [&](std::optional<AdEventType> type, double offset, std::string_view what,
-                          bool endsPlay = false) {
-        if (!type) return;
-        Schedule(now + offset,
-                 Event(*type, key, dialect == AdDialect::AppLovin ? AppLovinText(key.first, what) : ""),
-                 endsPlay);
-    };
+void DesktopAdSdk::Emit(AdEventType type, const Key& key, std::uint64_t show, double at,
+                        std::string_view what, bool endsPlay, bool late) {
+    std::string detail(what);
+    if (dialect == AdDialect::AppLovin && type == AdEventType::Text) detail = AppLovinText(key.first, what);
+    Schedule(
+        at,
+        AdEvent{type, key.first, key.second, std::move(detail), type == AdEventType::Rewarded ? 1 : 0, show},
+        endsPlay, late);
+}
+
+void DesktopAdSdk::EmitOpen(const Key& key, std::uint64_t show) {
+    switch (dialect) {
+        case AdDialect::AdMob:
+            Emit(AdEventType::Opened, key, show, now, "");
+            if (key.first == AdFormat::Rewarded) Emit(AdEventType::Started, key, show, now, "");
+            break;
+        case AdDialect::AudienceNetwork:
+            Emit(AdEventType::Impression, key, show, now, "");
+            break;
+        case AdDialect::AppLovin:
+            Emit(AdEventType::Text, key, show, now, "DISPLAYED");
+            break;
+        case AdDialect::Plumo:
+            break;
+    }
+}
+
+// The moment a video's reward is earned. Plumo Ads tells it only at the end of the show.
+void DesktopAdSdk::EmitReward(const Key& key, std::uint64_t show, double at, bool late) {
+    switch (dialect) {
+        case AdDialect::AdMob:
+            Emit(AdEventType::Rewarded, key, show, at, "coin", false, late);
+            break;
+        case AdDialect::AudienceNetwork:
+            Emit(AdEventType::RewardValidated, key, show, at, "", false, late);
+            break;
+        case AdDialect::AppLovin:
+            Emit(AdEventType::Text, key, show, at, "reward", false, late);
+            break;
+        case AdDialect::Plumo:
+            if (late) Emit(AdEventType::Finished, key, show, at, "", false, late);
+            break;
+    }
+}
+
+void DesktopAdSdk::EmitClose(const Key& key, std::uint64_t show, double at, bool earned, bool endsPlay) {
+    switch (dialect) {
+        case AdDialect::AdMob:
+        case AdDialect::AudienceNetwork:
+            Emit(AdEventType::Closed, key, show, at, "", endsPlay);
+            break;
+        case AdDialect::AppLovin:
+            Emit(AdEventType::Text, key, show, at, "HIDDEN", endsPlay);
+            break;
+        case AdDialect::Plumo:
+            if (key.first == AdFormat::Rewarded && earned)
+                Emit(AdEventType::Finished, key, show, at, "", endsPlay);
+            else
+                EndMark(key, show, at);
+            break;
+    }
+}
+
+void DesktopAdSdk::EmitSkip(const Key& key, std::uint64_t show, double at) {
+    switch (dialect) {
+        case AdDialect::AudienceNetwork:
+            Emit(AdEventType::RewardNotValidated, key, show, at, "");
+            Emit(AdEventType::Closed, key, show, at, "", true);
+            break;
+        case AdDialect::Plumo:
+            Emit(AdEventType::Skipped, key, show, at, "", true);
+            break;
+        default:
+            EmitClose(key, show, at, false, true);
+            break;
+    }
+}
+
+void DesktopAdSdk::EmitFailure(const Key& key, std::uint64_t show) {
+    switch (dialect) {
+        case AdDialect::AdMob:
+        case AdDialect::AudienceNetwork:
+            Emit(AdEventType::FailedToLoad, key, show, now, "Failed to show");
+            break;
+        case AdDialect::AppLovin:
+            Emit(AdEventType::Text, key, show, now, "HIDDEN");
+            break;
+        case AdDialect::Plumo:
+            Emit(AdEventType::ShowFailed, key, show, now, "");
+            break;
+    }
+}
+
+// The end of a show that reports no close: the stand-in's own mark, never delivered.
+void DesktopAdSdk::EndMark(const Key& key, std::uint64_t show, double at) {
+    Schedule(at, AdEvent{AdEventType::Text, key.first, key.second, "end", 0, show}, true);
+}
+
+void DesktopAdSdk::ScheduleShow(const Key& key, std::uint64_t show, AdOutcome outcome) {
     if (outcome == AdOutcome::FailToShow) {
-        emit(words.fail, 0, "close");
+        EmitFailure(key, show);
         return;
     }
-    playing = Playing{key.first, key.second, now, length, outcome};
-    for (auto type : words.open) emit(type, 0, "open");
-    if (outcome == AdOutcome::Silent) return;
+    const bool rewarded = key.first == AdFormat::Rewarded;
+    const double length = rewarded ? options.videoSeconds : options.videoSeconds / 2;
+    const double end = now + length, closesAt = end + options.lingerSeconds;
+    playing = Playing{show, key.first, key.second, now, length, outcome};
+    if (outcome == AdOutcome::Silent) {
+        EndMark(key, show, closesAt);
+        return;
+    }
+    EmitOpen(key, show);
     if (outcome == AdOutcome::Skip) {
-        emit(rewarded ? words.skip : std::nullopt, length / 2, "skip");
-        emit(words.close, length / 2, "close", true);
-        if (!words.close) Schedule(now + length / 2, Event(AdEventType::Text, key, "end"), true);
+        EmitSkip(key, show, now + length / 2);
         return;
     }
     if (outcome == AdOutcome::Click && dialect == AdDialect::AudienceNetwork)
-        emit(AdEventType::Clicked, length / 2, "click");
-    if (rewarded) emit(words.reward, length, "reward");
-    if (rewarded && outcome == AdOutcome::Duplicate) emit(words.reward, length, "reward");
-    emit(words.close, length, "close", true);
-    if (outcome == AdOutcome::Duplicate) emit(words.close, length, "close");
-    if (!words.close) Schedule(now + length, Event(AdEventType::Text, key, "end"), true);
-    if (rewarded && outcome == AdOutcome::Late) emit(words.reward, length * 3, "reward");
+        Emit(AdEventType::Clicked, key, show, now + length / 2, "");
+    if (rewarded) EmitReward(key, show, end);
+    if (rewarded && outcome == AdOutcome::Duplicate) EmitReward(key, show, end);
+    EmitClose(key, show, closesAt, rewarded, true);
+    if (outcome == AdOutcome::Duplicate) EmitClose(key, show, closesAt, rewarded, false);
+    if (rewarded && outcome == AdOutcome::Late) EmitReward(key, show, closesAt + 2 * length, true);
+}
+
+std::vector<DesktopAdSdk::Due> DesktopAdSdk::TakePending(std::uint64_t show) {
+    std::vector<Due> pending;
+    for (auto it = schedule.begin(); it != schedule.end();) {
+        if (it->event.show == show && !it->late) {
+            pending.push_back(*it);
+            it = schedule.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return pending;
+}
+
+bool DesktopAdSdk::Skip() {
+    std::lock_guard lock(mutex);
+    if (!playing || playing->format != AdFormat::Rewarded || now >= playing->startedAt + playing->length)
+        return false;
+    const Key key{playing->format, playing->placement};
+    const auto show = playing->show;
+    TakePending(show);
+    if (playing->outcome == AdOutcome::Silent)
+        EndMark(key, show, now);
+    else
+        EmitSkip(key, show, now);
+    return true;
+}
+
+bool DesktopAdSdk::Close() {
+    std::lock_guard lock(mutex);
+    if (!playing || (playing->format == AdFormat::Rewarded && now < playing->startedAt + playing->length))
+        return false;
+    // What the show still had to say, it says now, in its order.
+    for (auto due : TakePending(playing->show)) {
+        due.at = now;
+        schedule.insert(due);
+    }
+    wake.notify_all();
+    return true;
 }
 
 void DesktopAdSdk::Destroy(AdFormat format, const std::string& placement) {
@@ -212,7 +344,7 @@ void DesktopAdSdk::Destroy(AdFormat format, const std::string& placement) {
     const Key key{format, placement};
     loaded.erase(key);
     ++generation[key];
-    if (format == AdFormat::Banner && values["banner.shown"] == placement) values.erase("banner.shown");
+    if (format == AdFormat::Banner && shownBanner == placement) shownBanner.reset();
 }
 
 void DesktopAdSdk::SetListener(Listener newListener) {
@@ -225,20 +357,28 @@ std::optional<DesktopAdSdk::Playing> DesktopAdSdk::NowPlaying() const {
     return playing;
 }
 
-void DesktopAdSdk::Schedule(double at, AdEvent event, bool endsPlay) {
+std::optional<std::string> DesktopAdSdk::ShownBanner() const {
+    std::lock_guard lock(mutex);
+    return shownBanner;
+}
+
+void DesktopAdSdk::Schedule(double at, AdEvent event, bool endsPlay, bool late) {
     const Key key{event.format, event.placement};
-    schedule.insert(Due{at, scheduled++, std::move(event), generation[key], endsPlay});
+    const auto current = generation[key];
+    schedule.insert(Due{at, scheduled++, std::move(event), current, endsPlay, late});
     wake.notify_all();
 }
 
 bool DesktopAdSdk::Apply(const Due& due) {
     const Key key{due.event.format, due.event.placement};
     if (generation[key] != due.generation) return false;
-    if (due.endsPlay) playing.reset();
+    if (due.endsPlay && playing && playing->show == due.event.show) playing.reset();
     const auto& event = due.event;
     const bool loadedNow = event.type == AdEventType::Loaded ||
                            (event.type == AdEventType::Text && event.detail.starts_with("LOADED"));
     if (loadedNow) loaded.insert(key);
+    // A banner view shows itself once it has loaded.
+    if (loadedNow && key.first == AdFormat::Banner) shownBanner = key.second;
     if (loadedNow || event.type == AdEventType::FailedToLoad ||
         (event.type == AdEventType::Text && event.detail.starts_with("LOAD")))
         loading.erase(key);

@@ -1,8 +1,9 @@
 // The desktop stand-in for one ad network's SDK: ads load after a delay on
-// the SDK's own thread, fill or not at a set rate, and a shown video plays
-// out one scripted outcome, reporting the events that network reports.
-// Time is the app's frame time handed in by AdvanceTo, so headless runs
-// and tests see the same delays on every machine.
+// the SDK's own thread, fill or not at a set rate, and a shown ad plays out
+// one scripted outcome, reporting the events that network reports. The
+// user can skip a video before its reward or close it after (the overlay's
+// buttons). Time is the app's frame time handed in by AdvanceTo, so
+// headless runs and tests see the same delays on every machine.
 #pragma once
 
 #include <condition_variable>
@@ -24,12 +25,15 @@ class Settings;
 // Which network's events the stand-in speaks.
 enum class AdDialect { AdMob, AppLovin, AudienceNetwork, Plumo };
 
-// What one shown video does. Duplicate repeats the reward events; Late
-// completes and reports the reward once more long after the close; Silent
-// opens and never reports anything.
+// What one shown video does. Click adds a click half-way (Audience Network);
+// Skip is the user skipping half-way; Duplicate repeats the reward and close
+// events; Late reports the reward once more long after the close; Silent
+// plays and never reports anything.
 enum class AdOutcome { Complete, Click, Skip, FailToShow, Duplicate, Late, Silent };
 
 std::optional<AdOutcome> ParseAdOutcome(std::string_view name);
+// A comma-separated list of outcome names; nullopt names the first bad one in error.
+std::optional<std::vector<AdOutcome>> ParseAdOutcomes(std::string_view list, std::string& error);
 
 class DesktopAdSdk final : public AdSdk {
 public:
@@ -38,12 +42,15 @@ public:
         double fillRate = 1.0;
         double loadSeconds = 1.0;
         double videoSeconds = 3.0;
+        // How long a watched video waits for the user's close before it closes itself.
+        double lingerSeconds = 1.5;
         // Shows play these in turn, starting again after the last.
         std::vector<AdOutcome> outcomes{AdOutcome::Complete};
     };
 
     // Reads ads_NETWORK_fill, ads_NETWORK_load_ms, ads_NETWORK_outcomes
-    // (comma-separated) and ads_video_ms; a bad value warns and keeps the default.
+    // (comma-separated), ads_video_ms and ads_linger_ms; a bad value warns
+    // and keeps the default.
     static Options OptionsFrom(const Settings& settings, std::string_view networkName);
 
     DesktopAdSdk(AdDialect dialect, Options options);
@@ -55,23 +62,37 @@ public:
     void SetValue(const std::string& key, const std::string& value) override;
     void Load(AdFormat format, const std::string& placement, const AdExtras& extras) override;
     bool IsReady(AdFormat format, const std::string& placement) override;
-    void Show(AdFormat format, const std::string& placement) override;
+    std::uint64_t Show(AdFormat format, const std::string& placement) override;
     void Destroy(AdFormat format, const std::string& placement) override;
     void SetListener(Listener listener) override;
 
     // Moves the SDK's time to seconds and returns once every event due by
     // then has been handed to the listener.
     void AdvanceTo(double seconds);
+    double Now() const;
 
-    // What the overlay draws: the video playing now, if any.
+    // Scripts change these while the app runs; the next load or show uses them.
+    void SetOutcomes(std::vector<AdOutcome> outcomes);
+    void SetFillRate(double fillRate);
+
+    // What the overlay draws: the ad playing now, if any.
     struct Playing {
+        std::uint64_t show = 0;
         AdFormat format = AdFormat::Rewarded;
         std::string placement;
         double startedAt = 0;
+        // The video runs this long; then its reward is earned and it can be closed.
         double length = 0;
         AdOutcome outcome = AdOutcome::Complete;
     };
     std::optional<Playing> NowPlaying() const;
+    // The placement of the banner on screen, if any.
+    std::optional<std::string> ShownBanner() const;
+    // The user's buttons: skip a video before its end (no reward), close an
+    // ad after it (a video's reward earned). False when neither applies now.
+    bool Skip();
+    bool Close();
+
     std::string Value(const std::string& key) const;
 
 private:
@@ -82,21 +103,33 @@ private:
         AdEvent event;
         std::uint64_t generation;
         bool endsPlay;
+        // Reported long after its show ended: closes and skips leave it be.
+        bool late;
         bool operator<(const Due& other) const {
             return at != other.at ? at < other.at : order < other.order;
         }
     };
+    // The events a network reports around one show (mutex held).
+    void Emit(AdEventType type, const Key& key, std::uint64_t show, double at, std::string_view what,
+              bool endsPlay = false, bool late = false);
+    void EmitOpen(const Key& key, std::uint64_t show);
+    void EmitReward(const Key& key, std::uint64_t show, double at, bool late = false);
+    void EmitClose(const Key& key, std::uint64_t show, double at, bool earned, bool endsPlay);
+    void EmitSkip(const Key& key, std::uint64_t show, double at);
+    void EmitFailure(const Key& key, std::uint64_t show);
+    void EndMark(const Key& key, std::uint64_t show, double at);
+    void ScheduleShow(const Key& key, std::uint64_t show, AdOutcome outcome);
 
-    void Schedule(double at, AdEvent event, bool endsPlay = false);  // mutex held
-    void ScheduleShow(const Key& key, AdOutcome outcome);
+    void Schedule(double at, AdEvent event, bool endsPlay = false, bool late = false);  // mutex held
+    // Takes the playing show's pending events off the schedule (not the late ones).
+    std::vector<Due> TakePending(std::uint64_t show);  // mutex held
     // The SDK's own bookkeeping before the event goes out; false drops it.
     bool Apply(const Due& due);  // mutex held
     bool NextFills();
     void Run();
-    AdEvent Event(AdEventType type, const Key& key, std::string detail = {}) const;
 
     const AdDialect dialect;
-    const Options options;
+    Options options;
     mutable std::mutex mutex;
     std::condition_variable wake, caughtUp;
     std::set<Due> schedule;
@@ -107,6 +140,7 @@ private:
     std::map<Key, std::uint64_t> generation;  // a destroyed ad's events are dropped
     std::map<std::string, std::string> values;
     std::optional<Playing> playing;
+    std::optional<std::string> shownBanner;
     std::uint64_t loads = 0, shows = 0;
 
     std::mutex listenerMutex;

@@ -15,7 +15,9 @@ DesktopAdSdks::DesktopAdSdks(const Settings& settings)
            Entry{"fbaudiencenetwork", Make(settings, "fbaudiencenetwork", AdDialect::AudienceNetwork)},
            Entry{"plumoads", Make(settings, "plumoads", AdDialect::Plumo)}} {}
 
-AdSdk* DesktopAdSdks::Find(std::string_view networkName) {
+AdSdk* DesktopAdSdks::Find(std::string_view networkName) { return Get(networkName); }
+
+DesktopAdSdk* DesktopAdSdks::Get(std::string_view networkName) {
     for (auto& entry : sdks)
         if (entry.name == networkName) return entry.sdk.get();
     return nullptr;
@@ -25,9 +27,15 @@ void DesktopAdSdks::AdvanceTo(double seconds) {
     for (auto& entry : sdks) entry.sdk->AdvanceTo(seconds);
 }
 
-const DesktopAdSdk* DesktopAdSdks::Playing() const {
+DesktopAdSdk* DesktopAdSdks::Playing() const {
     for (const auto& entry : sdks)
         if (entry.sdk->NowPlaying()) return entry.sdk.get();
+    return nullptr;
+}
+
+DesktopAdSdk* DesktopAdSdks::ShowingBanner() const {
+    for (const auto& entry : sdks)
+        if (entry.sdk->ShownBanner()) return entry.sdk.get();
     return nullptr;
 }
 

@@ -15,10 +15,14 @@ public:
     explicit DesktopAdSdks(const Settings& settings);
 
     AdSdk* Find(std::string_view networkName) override;
+    // The stand-in itself, for scripts that change its outcomes or fill.
+    DesktopAdSdk* Get(std::string_view networkName);
     // Every stand-in's time, once a frame.
     void AdvanceTo(double seconds);
     // The stand-in playing an ad now, if any (the overlay draws it).
-    const DesktopAdSdk* Playing() const;
+    DesktopAdSdk* Playing() const;
+    // The stand-in whose banner is on screen, if any.
+    DesktopAdSdk* ShowingBanner() const;
 
 private:
     struct Entry {
