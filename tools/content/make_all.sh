@@ -24,6 +24,7 @@ step "${BLENDER[@]}" tools/content/blender/make_character.py
 step "${BLENDER[@]}" tools/content/blender/make_catalogue.py
 step "$PYTHON" tools/content/make_character_template.py
 step "$PYTHON" tools/content/make_ui_art.py
+step "$PYTHON" tools/content/make_banners.py
 step "$PYTHON" tools/content/make_cjk_font.py
 step "$PYTHON" tools/content/make_sounds.py
 step "$PYTHON" tools/content/make_main_scene.py

@@ -290,6 +290,12 @@ def make_buttons(add):
                              gradient_layer(body, ACCENT_LIGHT, ACCENT_DARK),
                              layer(ImageChops.multiply(shine.mask(), fade), WHITE)), borders)
 
+    # The reward shop's watch button: the primary pill in gold, so a video
+    # offer reads apart from the app's own buttons.
+    add("Img_UI_ADwatch01", stack(shadow(body, 6, 5, GOLD_DARK, 0.35),
+                                  gradient_layer(body, GOLD_LIGHT, GOLD_DARK),
+                                  layer(ImageChops.multiply(shine.mask(), fade), WHITE)), borders)
+
     outline_inset = (8, 12, 8, 12)
     outer = rrect_mask(size, 8, 12, w - 8, h - 12, r)
     ring = rrect_mask(size, 8, 12, w - 8, h - 12, r, width=6)
@@ -970,6 +976,10 @@ def make_slots(add):
     mark.soften(1)
     add("Img_UI_StampDone", stack(shadow(smask, 4, 3, ACCENT_DARK, 0.3), gradient_layer(smask, ACCENT_LIGHT, ACCENT),
                                   layer(ring.mask(), WHITE, 0.8), layer(mark.mask(), WHITE)))
+    # A collected stamp of the reward shop: the scalloped seal in gold, under
+    # the done mark.
+    add("Img_UI_ADStamp01", stack(shadow(smask, 4, 3, GOLD_DARK, 0.3), gradient_layer(smask, GOLD_LIGHT, GOLD),
+                                  layer(ring.mask(), WHITE, 0.8)))
 
 
 def make_toggles(add):

@@ -6,8 +6,11 @@
 #include "app/persistence/SaveData.h"
 #include "app/styledb/ShopItemDB.h"
 #include "app/styledb/StyleDB.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Logger.h"
+#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/ui/Image.h"
 
 namespace vestiqora {
@@ -32,9 +35,12 @@ void ShopItemPanel::Initialize(const ShopItemDB* item) {
         engine::Logger::LogError("shop item DB is null");
         return;
     }
-    // The banner picture is the texture "Banner/" + banner_name; its sprite of that name.
-    if (auto* banner = itemImage ? itemImage->GetComponent<engine::Image>() : nullptr)
-        banner->SetSprite(uiAtlas, "Banner/" + item->banner_name);
+    if (auto* banner = itemImage ? itemImage->GetComponent<engine::Image>() : nullptr) {
+        const std::string bannerName = "Banner/" + item->banner_name;
+        auto texture = GetHost().Resources().Load<engine::Texture>(bannerName);
+        if (!texture) engine::Logger::LogError("shop banner " + bannerName + " not found");
+        banner->SetTexture(std::move(texture));
+    }
     SetObjectText(itemName.Get(), StyleDB::GetStringByIndex(item->name_string_index));
     ShowObject(priceText.Get(), false);
     ShowObject(stamp.Get(), true);
