@@ -18,7 +18,12 @@ namespace vestiqora {
 ShopItemPanel::ShopItemPanel(SaveData& saveData, std::shared_ptr<engine::SpriteAtlas> atlas)
     : uiAtlas(std::move(atlas)), save(saveData) {}
 
-void ShopItemPanel::Awake() {
+void ShopItemPanel::Awake() { FindParts(); }
+
+// A panel made under a hidden canvas wakes only when it is shown, after its
+// Initialize: whichever comes first finds the parts.
+void ShopItemPanel::FindParts() {
+    if (buyButton || stamp) return;
     auto& panel = GetGameObject();
     buyButton = panel.Find("Buy Button");
     itemImage = panel.Find("Banner");
@@ -30,6 +35,7 @@ void ShopItemPanel::Awake() {
 }
 
 void ShopItemPanel::Initialize(const ShopItemDB* item) {
+    FindParts();
     itemDB = item;
     if (!item) {
         engine::Logger::LogError("shop item DB is null");

@@ -42,6 +42,8 @@ protected:
     void Awake() override;
 
 private:
+    void FindParts();
+
     SaveData& save;
 };
 
