@@ -289,21 +289,17 @@ SCALP_LOW = math.radians(-50)
 SCALP_GROW = 1.012
 
 
+# (degrees round the head from the front, elevation of the hairline in
+# degrees): the forehead, the temples, a sideburn in front of the ear, over
+# the ear and down behind it to the nape.
+HAIRLINE = [(0, 31), (40, 27), (60, 18), (72, -6), (78, -12), (83, -10), (87, 6), (95, 10), (103, 5),
+            (108, -12), (125, -24), (150, -34), (180, -40)]
+
+
 def scalp_hairline(a):
     """Elevation (radians) of the hairline at angle a round the head (0 at the front)."""
-    deg = math.degrees(math.atan2(math.sin(a), math.cos(a)))
-    side = abs(deg)
-    front = 31 - 6 * (side / 60) ** 2 if side < 60 else None
-    if front is not None:
-        e = front
-    elif side < 100:
-        # temples down to the sideburns in front of the ears, then over them
-        t = (side - 60) / 40
-        e = 25 - 50 * math.sin(t * math.pi) ** 2 * (1 - t) + (-5) * t
-    else:
-        t = (side - 100) / 80
-        e = -5 - 35 * t ** 0.8
-    return math.radians(e)
+    side = abs(math.degrees(math.atan2(math.sin(a), math.cos(a))))
+    return math.radians(float(np.interp(side, [p[0] for p in HAIRLINE], [p[1] for p in HAIRLINE])))
 
 
 def scalp_texture(path):

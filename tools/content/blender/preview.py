@@ -19,9 +19,9 @@ if arm is not None and arm.animation_data:
     if action:
         arm.animation_data.action = bpy.data.actions[action]
 scene.frame_set(frame)
-target = {"face": Vector((0, 0, 1.40)), "feet": Vector((0, -0.04, 0.08)), "feetside": Vector((0, -0.04, 0.08)), "hand": Vector((-0.40, 0, 0.74)), "front": Vector((0, 0, 0.82)), "side": Vector((0, 0, 0.82)), "threequarter": Vector((0, 0, 0.82))}[view]
-dist = {"face": 0.9, "feet": 0.9, "feetside": 0.7, "hand": 0.6}.get(view, 4.2)
-direction = {"feet": Vector((0.6, -0.7, 0.35)).normalized(), "feetside": Vector((1, 0, 0.1)).normalized(), "hand": Vector((-0.3, -1, 0)).normalized(),"front": Vector((0, -1, 0)), "face": Vector((0, -1, 0)), "side": Vector((1, 0, 0)), "threequarter": Vector((0.7, -0.7, 0.15)).normalized()}[view]
+target = {"face": Vector((0, 0, 1.40)), "feet": Vector((0, -0.04, 0.08)), "feetside": Vector((0, -0.04, 0.08)), "headside": Vector((0, 0, 1.42)), "headback": Vector((0, 0, 1.42)), "hand": Vector((-0.40, 0, 0.74)), "front": Vector((0, 0, 0.82)), "side": Vector((0, 0, 0.82)), "threequarter": Vector((0, 0, 0.82))}[view]
+dist = {"face": 0.9, "feet": 0.9, "feetside": 0.7, "headside": 0.9, "headback": 0.9, "hand": 0.6}.get(view, 4.2)
+direction = {"feet": Vector((0.6, -0.7, 0.35)).normalized(), "feetside": Vector((1, 0, 0.1)).normalized(), "headside": Vector((1, 0, 0)), "headback": Vector((0.3, 1, 0.1)).normalized(), "hand": Vector((-0.3, -1, 0)).normalized(),"front": Vector((0, -1, 0)), "face": Vector((0, -1, 0)), "side": Vector((1, 0, 0)), "threequarter": Vector((0.7, -0.7, 0.15)).normalized()}[view]
 cam_data = bpy.data.cameras.new("cam")
 cam_data.lens = 60
 cam = bpy.data.objects.new("cam", cam_data)
@@ -35,7 +35,7 @@ scene.display.shading.color_type = "TEXTURE"
 scene.display.shading.show_cavity = False
 scene.display.shading.show_object_outline = True
 scene.render.resolution_x = 540
-scene.render.resolution_y = 540 if view in ("face", "feet", "feetside", "hand") else 960
+scene.render.resolution_y = 540 if view in ("face", "feet", "feetside", "hand", "headside", "headback") else 960
 scene.render.film_transparent = False
 scene.world = bpy.data.worlds.new("w") if scene.world is None else scene.world
 scene.render.filepath = out
