@@ -160,14 +160,18 @@ def keep_faces(obj, keep):
 
 # ---------------------------------------------------------------- weights
 def skirt_weights(points, rx_of):
-    """Hips above the seat; below it the front and back follow both legs and
-    the sides the nearer leg, at most half way, so that the skirt does not tear."""
+    """Hips above the seat; below it the back and sides follow the legs at
+    most half way, so that the skirt does not tear, and the front all the
+    way, so that it lies on the thighs when they come up (seated) instead of
+    letting them through."""
     out = []
     for p in points:
         t = min(1.0, max(0.0, (0.86 - p.z) / 0.3))
         side = max(-1.0, min(1.0, p.x / max(rx_of(p.z), 1e-6)))
-        wl = 0.45 * t * (0.5 + 0.5 * side)
-        wr = 0.45 * t * (0.5 - 0.5 * side)
+        front = min(1.0, max(0.0, -p.y / max(0.75 * rx_of(p.z), 1e-6)))
+        share = 0.45 + 0.55 * front * front
+        wl = share * t * (0.5 + 0.5 * side)
+        wr = share * t * (0.5 - 0.5 * side)
         ws = [("Hips", 1.0 - wl - wr)]
         if wl > 0.01:
             ws.append(("UpperLeg_L", wl))

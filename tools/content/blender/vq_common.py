@@ -238,14 +238,14 @@ def pose_model(t):
 
 
 def pose_seated_floor(t):
-    # on the floor (the table lowers her 0.7), knees up in front, leaning
-    # back on her hands
+    # on the floor (the table lowers her 0.7), legs stretched out in front
+    # under the skirt, leaning back on her hands
     return _merge(_breath(t), {
-        "UpperLeg_L": [("X", -112), ("Z", 6)], "LowerLeg_L": [("X", 55)], "Foot_L": [("X", 35)],
-        "UpperLeg_R": [("X", -104), ("Z", -6)], "LowerLeg_R": [("X", 44)], "Foot_R": [("X", 40)],
-        "UpperArm_L": [("Y", 10), ("X", 38)], "LowerArm_L": [("X", -10)],
-        "UpperArm_R": [("Y", -10), ("X", 38)], "LowerArm_R": [("X", -10)],
-        "Spine": [("X", -8)], "Head": [("Y", -6), ("X", 6)],
+        "UpperLeg_L": [("X", -86), ("Z", 4)], "LowerLeg_L": [("X", 3)], "Foot_L": [("X", 10)],
+        "UpperLeg_R": [("X", -86), ("Z", -4)], "LowerLeg_R": [("X", 4)], "Foot_R": [("X", 12)],
+        "UpperArm_L": [("Y", 16), ("X", 36)], "LowerArm_L": [("X", -5)],
+        "UpperArm_R": [("Y", -16), ("X", 36)], "LowerArm_R": [("X", -5)],
+        "Spine": [("X", -10)], "Head": [("Y", -6), ("X", 8)],
     })
 
 
