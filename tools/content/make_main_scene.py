@@ -529,7 +529,7 @@ def save_slot_panel():
             node("Thumbnail", fill(24, 24, 24, 28), picture(), active=False),
             # Shown with the delete control, so only for a saved slot.
             round_button(f"Delete{k}", "Icon_Trash", at((1, 1), (84, 84), pos=(14, 14)), active=False, children=[
-                round_button(f"ShareCard{k}", "Icon_Share", at((0, 0.5), (84, 84), pos=(-60, 0)))])])
+                round_button(f"ShareCard{k}", "Icon_Share", at((0, 0.5), (84, 84), pos=(-100, 0)))])])
 
     def mode(name, icon, caption, string):
         return pill_button(name, caption, cell(), "Btn_TabOn" if name == "SaveMode" else "Btn_Tab", icon=icon,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <sstream>
@@ -38,6 +40,7 @@ public:
         model.defaultScene = 0;
         for (const auto& [object, node] : nodes) AddRenderer(*object, node);
         AddAnimation(root);
+        EncodeImages();
         return problem.empty();
     }
 
@@ -265,6 +268,8 @@ private:
         return index;
     }
 
+    // The image's pixels are made and encoded later, all images at once
+    // (EncodeImages); the material only needs its index now.
     int TextureIndex(const Material& material) {
         if (!ToonTextureBaker::HasTextures(material)) return -1;
         const Texture* plain =
@@ -272,28 +277,57 @@ private:
         if (plain)
             if (const auto it = imageOf.find(plain); it != imageOf.end())
                 return AddTexture(it->second, plain->repeat);
-        platform::ImageData pixels;
-        if (plain) {
-            pixels = {plain->Width(), plain->Height(), plain->Pixels()};
-        } else {
-            auto baked = ToonTextureBaker::Bake(material);
-            if (!baked) return -1;
-            pixels = {baked->width, baked->height, std::move(baked->rgba)};
-        }
-        std::string why;
-        const auto png = platform::EncodePngFast(pixels, why);
-        if (!png) {
-            problem = "the texture of material \"" + material.Name() + "\" cannot be encoded: " + why;
-            return -1;
-        }
         tinygltf::Image image;
         image.name = material.Name();
         image.mimeType = "image/png";
-        image.bufferView = AddView(png->data(), png->size(), 0);
         model.images.push_back(std::move(image));
         const int index = static_cast<int>(model.images.size() - 1);
-        if (plain) imageOf[plain] = index;
+        if (plain) {
+            imageOf[plain] = index;
+            pending.push_back({index, material.Name(), [plain] {
+                                   return std::optional<platform::ImageData>(
+                                       {plain->Width(), plain->Height(), plain->Pixels()});
+                               }});
+        } else {
+            pending.push_back(
+                {index, material.Name(), [&material]() -> std::optional<platform::ImageData> {
+                     auto baked = ToonTextureBaker::Bake(material);
+                     if (!baked) return std::nullopt;
+                     return platform::ImageData{baked->width, baked->height, std::move(baked->rgba)};
+                 }});
+        }
         return AddTexture(index, plain ? plain->repeat : true);
+    }
+
+    // Bakes and PNG encoding are most of an export's time and touch only
+    // pixels, so they run side by side; the main thread waits for them
+    // (nothing else runs meanwhile) and puts the files in in image order.
+    void EncodeImages() {
+        struct Encoded {
+            std::optional<std::vector<std::byte>> png;
+            std::string why;
+        };
+        std::vector<std::future<Encoded>> jobs;
+        for (auto& job : pending)
+            jobs.push_back(std::async(std::launch::async, [&job] {
+                Encoded out;
+                const auto pixels = job.pixels();
+                if (!pixels)
+                    out.why = "nothing to bake";
+                else
+                    out.png = platform::EncodePngFast(*pixels, out.why);
+                return out;
+            }));
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const Encoded encoded = jobs[i].get();
+            if (!encoded.png) {
+                problem = "the texture of material \"" + pending[i].material +
+                          "\" cannot be encoded: " + encoded.why;
+                continue;
+            }
+            model.images[static_cast<std::size_t>(pending[i].image)].bufferView =
+                AddView(encoded.png->data(), encoded.png->size(), 0);
+        }
     }
 
     int AddTexture(int image, bool repeat) {
@@ -382,6 +416,12 @@ private:
     std::map<const Material*, int> materialOf;
     std::map<const Texture*, int> imageOf;
     int samplers[2] = {-1, -1};
+    struct PendingImage {
+        int image = -1;
+        std::string material;
+        std::function<std::optional<platform::ImageData>()> pixels;
+    };
+    std::vector<PendingImage> pending;
 };
 
 }  // namespace

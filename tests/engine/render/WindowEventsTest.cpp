@@ -121,3 +121,29 @@ TEST(WindowEvents, WheelPinchesAndCtrlDragPansWithTwoFingers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files and texts dropped on the window are kept for the app, in order,
+// each once; they are no touches.
+TEST(WindowEvents, DropsAreKeptForTheAppAndTakenOnce) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: DISPLAY is not set (run under xvfb-run -a)";
+    engine::WindowSettings settings;
+    settings.hidden = true;
+    auto window = engine::sdl::SdlGlContext::Create(settings);
+    if (!window) GTEST_SKIP() << "SDL cannot open a window here";
+    window->PollEvents();
+    window->TakeDrops();
+    for (const auto& [type, text] :
+         {std::pair{SDL_DROPFILE, "/tmp/card one.png"}, {SDL_DROPTEXT, "07PZZRFZ"}}) {
+        SDL_Event drop{};
+        drop.type = type;
+        drop.drop.file = SDL_strdup(text);  // freed by the window, as SDL's own drops are
+        SDL_PushEvent(&drop);
+    }
+    EXPECT_TRUE(window->PollEvents().empty());
+    EXPECT_EQ(window->TakeDrops(), (std::vector<std::string>{"/tmp/card one.png", "07PZZRFZ"}));
+    EXPECT_TRUE(window->TakeDrops().empty());
+}
+
+}  // namespace
