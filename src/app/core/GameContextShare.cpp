@@ -1,6 +1,7 @@
 // GameContext: the outfit leaving and entering the app. Outfit cards of a
 // saved slot into the gallery and the share sheet, and imports of a card
 // file or an outfit code, checked whole before anything changes.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -37,6 +38,23 @@ std::string Joined(const std::vector<std::string>& items) {
     std::string text;
     for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
     return text;
+}
+
+// A file manager's link writes "%20" for a space; a malformed escape stays as it is.
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto hex = [&](std::size_t at) {
+            return std::isxdigit(static_cast<unsigned char>(text[at])) != 0;
+        };
+        if (text[i] == '%' && i + 2 < text.size() && hex(i + 1) && hex(i + 2)) {
+            out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -94,7 +112,7 @@ bool GameContext::ImportFromPasteboard() {
         return false;
     }
     constexpr std::string_view kFileLink = "file://";
-    if (text->starts_with(kFileLink)) text->erase(0, kFileLink.size());
+    if (text->starts_with(kFileLink)) text = PercentDecoded(std::string_view(*text).substr(kFileLink.size()));
     return ImportOutfit(*text);
 }
 

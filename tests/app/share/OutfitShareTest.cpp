@@ -201,7 +201,8 @@ TEST_F(OutfitShare, TheSlotScreenSharesASavedSlotAndImportsWhatWasCopied) {
     Context()->HandleUIMessage("ImportOutfit");
     EXPECT_EQ(LastNotice(), Text(OutfitImport::kNoOutfit)) << "nothing copied";
     Save().SetEquipItem(5, "bg");
-    copied.text = "file://" + File("copied card.png", fakes.gallery.files.begin()->second) + "\n";
+    File("copied card.png", fakes.gallery.files.begin()->second);
+    copied.text = "file://" + (files.Path() / "copied%20card.png").string() + "\n";
     Context()->HandleUIMessage("ImportOutfit");
     EXPECT_EQ(LastNotice(), Text(OutfitImport::kImported));
     EXPECT_EQ(Items(*Save().CurrentContext()), Items(saved));
