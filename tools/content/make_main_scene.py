@@ -248,8 +248,8 @@ def category_tab(key, icon, caption, string):
     return node(key, cell(), image("Btn_TabOn" if key == "cloths" else "Btn_Tab"),
                 button(calls=marked_calls(key, call("HandleMainCategory", key))), children=[
                     glyph("Icon", icon, at((0.5, 1), (60, 60), pos=(0, -14)), INK),
-                    label("Label", caption, 28, band("bottom", 46, offset=18, left=6, right=6), INK, string=string,
-                          best_fit=True)])
+                    label("Label", caption, 28, band("bottom", 46, offset=14, left=20, right=20), INK,
+                          string=string, best_fit=True)])
 
 
 def close_button(name):
@@ -346,7 +346,7 @@ def sign_in_card():
 def agreement_card():
     answers = [pill_button("UserAgreeNO", "Disagree", cell(), "Btn_Secondary", string=107),
                pill_button("UserAgreeOK", "Agree", cell(), icon="Icon_Check", string=106)]
-    return card((900, 840), ribbon("Vestiqora"), close_button("UserAgreeClose"),
+    return card((900, 840), ribbon("Vestiqora", 141), close_button("UserAgreeClose"),
                 badge("Badge", "Icon_Check", at((0.5, 1), (200, 200), pos=(0, -120))),
                 pill_button("UserTermsShow", "Terms of Service", at((0.5, 1), (720, PILL), pos=(0, -360)),
                             "Btn_Round", icon="Icon_Lock", string=108, size=36),
@@ -395,8 +395,10 @@ def room_space():
     number = node("PresetBadge", at((1, 1), (56, 56), pos=(8, 8)), image("Img_UI_Badge", raycast=False),
                   children=[label("LabelPresetNumber", "1", 28, fill(), WHITE)])
     return node("RoomSpace", cell(), element(flexibleHeight=ROOM_WEIGHT), children=[
-        node("LeftLine", edge_line("left", 190, 30, 6), image("Img_UI_Line", raycast=False)),
-        node("RightLine", edge_line("right", 190, 30, 6), image("Img_UI_Line", raycast=False)),
+        # The room's edges: shown and hidden with the dressing screen, drawn as nothing
+        # (lines down both edges of the screen only looked like a fault of the screen).
+        node("LeftLine", edge_line("left", 190, 30, 6)),
+        node("RightLine", edge_line("right", 190, 30, 6)),
         node("PresetPanel", at((0, 1), (116, 256), pos=(28, -190)),
              stack(True, spacing=24, align="upper-center", control=FIXED, expand=FIXED), children=[
                  round_button("CameraModeChange", "Icon_CameraPreset", cell((116, 116)), children=[number]),

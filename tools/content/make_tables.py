@@ -665,6 +665,9 @@ STRINGS = [
     (138, "Sign in with {0}", "{0}(으)로 로그인", "{0}でログイン"),
     (139, "E-mail address", "이메일 주소", "メールアドレス"),
     (140, "Cancel", "취소", "キャンセル"),
+    # The title screen (shown before the table is read: the screen sets them).
+    (141, "Vestiqora", "베스티코라", "ベスティコラ"),
+    (142, "More", "더 보기", "もっと見る"),
 ]
 
 # Shop offers, all paid for with rewarded videos ("ad"). Offer 2 is the welcome

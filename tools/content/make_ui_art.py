@@ -311,10 +311,9 @@ def make_buttons(add):
     add("Btn_Tab", stack(shadow(tab, 5, 3, alpha=0.12), layer(tab, WHITE),
                          layer(rrect_mask((168, 168), 10, 8, 158, 152, 40, width=3), BORDER)),
         pill_borders(tab_inset, 40))
-    dot = Pen(168, 168)
-    dot.rrect(70, 136, 98, 144, 4)
-    add("Btn_TabOn", stack(shadow(tab, 6, 5, ACCENT_DARK, 0.35), gradient_layer(tab, ACCENT_LIGHT, ACCENT),
-                           layer(dot.mask(), WHITE, 0.85)), pill_borders(tab_inset, 40))
+    # The pink fill alone marks the chosen tab: a bar at its foot ran into the label.
+    add("Btn_TabOn", stack(shadow(tab, 6, 5, ACCENT_DARK, 0.35), gradient_layer(tab, ACCENT_LIGHT, ACCENT)),
+        pill_borders(tab_inset, 40))
 
     close = Pen(112, 112)
     close.circle(56, 53, 46)

@@ -13,6 +13,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 
 namespace vestiqora {
@@ -20,15 +21,22 @@ namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec4 kBackdropColor{0.0f, 0.0f, 0.0f, 0.55f};
+// The app's own look: its dialogs' card and pills and its ink, from its UI
+// atlas (flat colours of the same tones where the atlas is missing).
+constexpr const char* kAtlas = "UI/uiAtlas";
+constexpr const char* kCardSprite = "Img_UI_Panel";
+constexpr const char* kFirstButtonSprite = "Btn_Primary";
+constexpr const char* kOtherButtonSprite = "Btn_Secondary";
+constexpr glm::vec4 kBackdropColor{0.16f, 0.1f, 0.2f, 0.55f};
 constexpr glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kButtonColor{0.93f, 0.45f, 0.6f, 1.0f};
-constexpr glm::vec4 kTextColor{0.15f, 0.12f, 0.14f, 1.0f};
-constexpr glm::vec4 kCaptionColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kButtonColor{1.0f, 0.38f, 0.58f, 1.0f};
+constexpr glm::vec4 kTextColor{0.29f, 0.2f, 0.36f, 1.0f};
+constexpr glm::vec4 kFirstCaptionColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec2 kCardSize{880.0f, 620.0f};
-constexpr float kMargin = 40.0f;
+constexpr float kMargin = 56.0f;
 constexpr float kTitleHeight = 90.0f;
-constexpr float kButtonHeight = 120.0f;
+constexpr float kButtonHeight = 128.0f;
+constexpr float kButtonGap = 32.0f;
 
 // The alert's buttons are plain buttons: each sends its caption up to the
 // alert's root, where this answers the alert with it.
@@ -94,6 +102,7 @@ void InAppAlert::Build() {
     auto font = host.Resources().Load<engine::Font>(fontName);
     if (!font)
         engine::Logger::LogWarning("Alert: no font resource " + fontName + "; its texts are not drawn");
+    const auto atlas = host.Resources().Load<engine::SpriteAtlas>(kAtlas);
 
     auto& backdrop = object.CreateChild("Backdrop");
     Place(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -101,7 +110,7 @@ void InAppAlert::Build() {
 
     auto& card = object.CreateChild("Card");
     Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
-    Fill(card, kCardColor);
+    Skin(card, atlas, kCardSprite, kCardColor);
 
     auto& heading = card.CreateChild("Title");
     Place(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kMargin}, {-2 * kMargin, kTitleHeight});
@@ -114,23 +123,32 @@ void InAppAlert::Build() {
           {-2 * kMargin, -(top + bottom)});
     Label(body, message, 36, kTextColor, font);
 
-    BuildButtons(card, font);
+    BuildButtons(card, font, atlas);
 }
 
 // One button per caption, side by side along the card's bottom edge; each
-// is named after its caption and sends it as its message.
-void InAppAlert::BuildButtons(GameObject& card, const std::shared_ptr<engine::Font>& font) {
+// is named after its caption and sends it as its message. The first is the
+// pink pill of the app's main choices, the others its outlined pill.
+void InAppAlert::BuildButtons(GameObject& card, const std::shared_ptr<engine::Font>& font,
+                              const std::shared_ptr<engine::SpriteAtlas>& atlas) {
     const float share = 1.0f / static_cast<float>(std::max<std::size_t>(captions.size(), 1));
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const std::string caption = captions[i];
+        const bool first = i == 0;
         auto& button = card.CreateChild(caption);
         const float left = share * static_cast<float>(i);
-        Place(button, {left, 0.0f}, {left + share, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin},
-              {-kMargin, kButtonHeight});
-        Fill(button, kButtonColor);
+        // The card's margin outside the row, a gap between the buttons.
+        const float inner =
+            (i == 0 ? kMargin : kButtonGap / 2) + (i + 1 == captions.size() ? kMargin : kButtonGap / 2);
+        const float shift =
+            (i == 0 ? kMargin : kButtonGap / 2) - (i + 1 == captions.size() ? kMargin : kButtonGap / 2);
+        Place(button, {left, 0.0f}, {left + share, 0.0f}, {0.5f, 0.0f}, {shift / 2, kMargin},
+              {-inner, kButtonHeight});
+        Skin(button, atlas, first ? kFirstButtonSprite : kOtherButtonSprite, kButtonColor);
         button.AddComponent<engine::Button>().message = caption;
         auto& text = button.CreateChild("Label");
-        Label(text, caption, 38, kCaptionColor, font);
+        Place(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 4.0f}, {-48.0f, -36.0f});
+        Label(text, caption, 38, first ? kFirstCaptionColor : kTextColor, font);
     }
 }
 

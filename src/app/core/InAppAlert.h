@@ -1,6 +1,7 @@
 // The desktop's native alert: a modal drawn in the app's own UI tree, over
 // everything else (dim backdrop, card, title, message, one button per
-// caption). A tap on a button, or Answer from a script, answers it once.
+// caption), in the look of the app's own dialogs. A tap on a button, or
+// Answer from a script, answers it once.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 namespace engine {
 class Font;
 class GameObject;
+class SpriteAtlas;
 class Host;
 }  // namespace engine
 
@@ -41,7 +43,8 @@ public:
 
 private:
     void Build();
-    void BuildButtons(engine::GameObject& card, const std::shared_ptr<engine::Font>& font);
+    void BuildButtons(engine::GameObject& card, const std::shared_ptr<engine::Font>& font,
+                      const std::shared_ptr<engine::SpriteAtlas>& atlas);
     void Close();
 
     engine::Host& host;

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 
 namespace vestiqora {
@@ -18,6 +19,14 @@ engine::RectTransform& Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
     return rect;
+}
+
+void Skin(GameObject& object, const std::shared_ptr<engine::SpriteAtlas>& atlas, const std::string& sprite,
+          const glm::vec4& fallback) {
+    auto& image = object.AddComponent<engine::Image>();
+    if (!atlas || !atlas->GetSprite(sprite)) return image.SetColor(fallback);
+    image.SetSprite(atlas, sprite);
+    image.type = engine::Image::Type::Sliced;
 }
 
 void Fill(GameObject& object, const glm::vec4& color) {

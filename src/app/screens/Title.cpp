@@ -9,12 +9,24 @@
 #include "platform/links/LinkOpener.h"
 
 namespace vestiqora {
+namespace {
+
+// The title panel's texts by path below it, with their strings.
+constexpr std::pair<std::string_view, int32_t> kTitleTexts[] = {{"Logo", 141},
+                                                                {"PlayButton/Label", 100},
+                                                                {"Login/Label", 101},
+                                                                {"SaveLoadButton/Label", 102},
+                                                                {"OtherApp/Label", 142}};
+
+}  // namespace
+
 GameContext::Title::Title(GameContext& owner)
     : Screen(owner, static_cast<int32_t>(UIState::Title), std::string(UIStateName(UIState::Title))) {}
 
 void GameContext::Title::Enter() {
     Screen::Enter();
     LoadStyleDBOnce();
+    LocaliseTexts();
     context->LoadAccountInfo();
     ShowObject(context->titleCanvas.Get(), true);
     ShowObject(context->inGameCanvas.Get(), false);
@@ -31,6 +43,13 @@ void GameContext::Title::LoadStyleDBOnce() {
     if (object.GetComponent<StyleDB>()) return;
     context->itemDB = &object.AddComponent<StyleDB>();
     StyleDB::LoadDB(context->GetHost().Resources());
+}
+
+void GameContext::Title::LocaliseTexts() {
+    auto* panel = context->titlePanel.Get();
+    if (!panel) return;
+    for (const auto& [path, index] : kTitleTexts)
+        SetObjectText(panel->Find(path), StyleDB::GetStringByIndex(index));
 }
 
 void GameContext::Title::ShowVersion() {

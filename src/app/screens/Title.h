@@ -26,6 +26,9 @@ public:
 
 private:
     void LoadStyleDBOnce();
+    // The panel shows before the string table is read, so the screen puts
+    // its texts in the device's language itself.
+    void LocaliseTexts();
     void ShowVersion();
     void ConfirmQuit();
 };

@@ -63,6 +63,9 @@ inline const char* kScreensScene = R"({"objects": [
      {"name": "TitleCanvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "TitlePanel", "children": [
            {"name": "Version", "components": [{"type": "Text", "text": "Version : "}]},
+           {"name": "Logo", "components": [{"type": "Text", "text": "TITLE"}]},
+           {"name": "PlayButton", "components": [{"type": "Button"}],
+            "children": [{"name": "Label", "components": [{"type": "Text", "text": "START"}]}]},
            {"name": "Login", "components": [{"type": "Button"}],
             "children": [{"name": "Label", "components": [{"type": "Text", "text": "LOGIN"}]}]},
            {"name": "SaveLoadButton", "active": false}]}]},

@@ -24,10 +24,38 @@ TEST_F(TitleScreen, AReturningUserStaysOnTheTitleAndSeesItsVersion) {
     EXPECT_FALSE(Shown("InGameCanvas"));
     EXPECT_EQ(Object("TitleCanvas/TitlePanel/Version")->GetComponent<engine::Text>()->GetText(),
               "Version : 1.2.3");
-    // Offline (no sign-in type): the label keeps its scene text, and there is no cloud save.
-    EXPECT_EQ(LoginLabel(ContextObject()), "LOGIN");
+    // Offline (no sign-in type): the label keeps its sign-in text, and there is no cloud save.
+    EXPECT_EQ(LoginLabel(ContextObject()), StyleDB::GetStringByIndex(101));
     EXPECT_FALSE(Shown("TitleCanvas/TitlePanel/SaveLoadButton"));
     EXPECT_TRUE(Sound(vestiqora::SoundCase::BGM).IsPlaying());
+}
+
+// The panel is up before the string table is read: the screen itself puts
+// the title and the buttons' texts in the device's language.
+TEST_F(TitleScreen, TheTitleAndItsButtonsSpeakTheDevicesLanguage) {
+    struct Case {
+        platform::SystemLanguage language;
+        const char* title;
+        const char* start;
+        const char* signIn;
+    };
+    const Case cases[] = {{platform::SystemLanguage::Korean, "베스티코라", "시작하기", "로그인"},
+                          {platform::SystemLanguage::Japanese, "ベスティコラ", "スタート", "ログイン"},
+                          {platform::SystemLanguage::English, "Vestiqora", "Start", "Sign in"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        fakes.device.language = c.language;
+        StartApp();
+        host->RunFrame();
+        const auto text = [&](const char* path) {
+            return Object(std::string("TitleCanvas/TitlePanel/") + path)
+                ->GetComponent<engine::Text>()
+                ->GetText();
+        };
+        EXPECT_EQ(text("Logo"), c.title);
+        EXPECT_EQ(text("PlayButton/Label"), c.start);
+        EXPECT_EQ(LoginLabel(ContextObject()), c.signIn);
+    }
 }
 
 TEST_F(TitleScreen, ASecondEntryRefreshesTheTitleButLoadsNothingAgain) {
