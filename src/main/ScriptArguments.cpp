@@ -45,6 +45,13 @@ std::optional<int> ScriptArguments::FrameCount(std::string_view argument, std::s
     return std::nullopt;
 }
 
+std::optional<double> ScriptArguments::Fraction(std::string_view argument, std::string& error) {
+    const auto numbers = ParseNumbers(argument);
+    if (numbers && numbers->size() == 1 && (*numbers)[0] >= 0 && (*numbers)[0] <= 1) return (*numbers)[0];
+    error = "needs a number from 0 to 1" + Found(argument);
+    return std::nullopt;
+}
+
 std::optional<FingerStroke> ScriptArguments::Stroke(std::string_view command, std::string_view argument,
                                                     std::string& error) {
     const auto parsed = ParseNumbers(argument);

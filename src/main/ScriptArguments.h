@@ -28,6 +28,8 @@ public:
 
     // frames N; nullopt with error set to the report.
     static std::optional<int> FrameCount(std::string_view argument, std::string& error);
+    // A number from 0 to 1 (ad-fill); nullopt with error set to the report.
+    static std::optional<double> Fraction(std::string_view argument, std::string& error);
     // tap-at X Y, drag X Y DX DY [FINGERS] and pinch X Y FACTOR (command is
     // one of them); nullopt with error set to the report.
     static std::optional<FingerStroke> Stroke(std::string_view command, std::string_view argument,

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <sstream>
 
+#include "app/ads/AdManager.h"
 #include "app/core/GameContext.h"
 #include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/UiLayout.h"
 #include "main/Runner.h"
 #include "main/ScriptArguments.h"
+#include "platform/ads/DesktopAdSdk.h"
 #include "platform/files/ReadTextFile.h"
 
 namespace vestiqora {
@@ -35,10 +37,19 @@ engine::GameObject* FindShownUiObject(engine::GameObject& object, std::string_vi
     return nullptr;
 }
 
+// "A/B": the first shown B inside the first shown A.
 engine::GameObject* FindShownUiObject(engine::Host& host, std::string_view name) {
+    const auto slash = name.find('/');
+    const auto first = name.substr(0, slash);
     for (auto* scene : host.Scenes().LoadedScenes())
         for (auto* root : scene->RootObjects())
-            if (auto* found = FindShownUiObject(*root, name)) return found;
+            if (auto* found = FindShownUiObject(*root, first)) {
+                if (slash == std::string_view::npos) return found;
+                for (std::size_t i = 0; i < found->ChildCount(); ++i)
+                    if (auto* inner = FindShownUiObject(*found->Child(i), name.substr(slash + 1)))
+                        return inner;
+                return nullptr;
+            }
     return nullptr;
 }
 
@@ -149,6 +160,7 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         return Touch(line, runner);
     if (line.command == "tap") return TapObject(line, runner);
     if (line.command == "alert" || line.command == "expect-alert") return Alert(line, runner);
+    if (line.command.starts_with("ad-")) return Ads(line, runner);
     if (line.command == "sign-in") return SignIn(line, runner);
     if (line.command == "snapshot") {
         if (line.argument.empty()) return "snapshot needs a file name";
@@ -169,6 +181,41 @@ std::string SessionScript::Execute(const Line& line, Runner& runner) {
         return {};
     }
     return "unknown command \"" + line.command + "\"";
+}
+
+// ad-outcomes NETWORK LIST and ad-fill NETWORK RATE steer a stand-in SDK;
+// ad-interstitial asks the ad manager for an interstitial, ad-banner loads
+// the banner sources it holds (no screen of the app does either).
+std::string SessionScript::Ads(const Line& line, Runner& runner) {
+    auto* ads = AdManager::Instance();
+    if (line.command == "ad-interstitial" || line.command == "ad-banner") {
+        if (!ads) return line.command + ": the ad manager has not started";
+        if (line.command == "ad-interstitial")
+            ads->ShowInterstitial();
+        else
+            for (auto* banner : ads->banners) banner->Request();
+        return {};
+    }
+    if (line.command != "ad-outcomes" && line.command != "ad-fill")
+        return "unknown command \"" + line.command + "\"";
+    const auto space = line.argument.find_first_of(" \t");
+    const std::string network = line.argument.substr(0, space);
+    const std::string value = space == std::string::npos ? "" : Trim(line.argument.substr(space));
+    auto* sdk = runner.AdSdks().Get(network);
+    if (!sdk) return line.command + ": no ad network \"" + network + "\"";
+    if (value.empty())
+        return line.command + " needs NETWORK " + (line.command == "ad-fill" ? "RATE" : "LIST");
+    std::string error;
+    if (line.command == "ad-outcomes") {
+        auto outcomes = platform::ParseAdOutcomes(value, error);
+        if (!outcomes) return "ad-outcomes: " + error;
+        sdk->SetOutcomes(std::move(*outcomes));
+        return {};
+    }
+    const auto rate = ScriptArguments::Fraction(value, error);
+    if (!rate) return "ad-fill: " + error;
+    sdk->SetFillRate(*rate);
+    return {};
 }
 
 // wait-log TEXT [FRAMES]: frames run until a line containing TEXT is

@@ -53,6 +53,7 @@ private:
     std::string WaitLog(const Line& line, Runner& runner);
     // alert and expect-alert: the open alert dialog.
     std::string Alert(const Line& line, Runner& runner);
+    std::string Ads(const Line& line, Runner& runner);
     // sign-in EMAIL|cancel|fail: the open sign-in sheet.
     std::string SignIn(const Line& line, Runner& runner);
 

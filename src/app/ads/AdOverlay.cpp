@@ -127,8 +127,7 @@ void AdOverlay::Update() {
     const double elapsed = std::max(0.0, sdk->Now() - playing->startedAt);
     const bool rewarded = playing->format == platform::AdFormat::Rewarded;
     const bool ended = elapsed >= playing->length;
-    brand->SetText(playing->placement.empty() ? KindName(playing->format)
-                                              : KindName(playing->format) + " - " + playing->placement);
+    brand->SetText(KindName(playing->format) + " - " + std::string(sdks.NameOf(*sdk)));
     const int left = static_cast<int>(std::ceil(playing->length - elapsed));
     if (!ended)
         countdown->SetText(rewarded ? "Reward in " + std::to_string(left) + " s"
@@ -175,7 +174,7 @@ void AdOverlay::UpdateBanner() {
         banner = &strip;
     }
     banner->SetActive(true);
-    bannerText->SetText("Ad - " + *placement);
+    bannerText->SetText("Ad - " + std::string(sdks.NameOf(*sdk)) + " - " + *placement);
 }
 
 void AdOverlay::Skip() {

@@ -52,6 +52,8 @@ void GameContext::RewardVideoResult(std::uint64_t show, bool IsComplete) {
             (rewardShow ? " during show " + std::to_string(rewardShow) : std::string(", no show running")));
         return;
     }
+    Logger::Log("RewardVideoResult : show " + std::to_string(show) +
+                (IsComplete ? " completed" : " not completed"));
     RewardVideoResult(IsComplete);
 }
 

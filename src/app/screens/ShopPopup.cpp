@@ -38,6 +38,8 @@ void GameContext::ShopPopup::Enter() {
     auto& host = context->GetHost();
     for (const auto* item : sellItems) {
         auto* object = host.Instantiate(*templateObject, content);
+        // Named after its offer, so a script can tap "Offer3/Buy Button".
+        object->SetName("Offer" + std::to_string(item->index));
         object->SetActive(true);
         auto& panel = object->AddComponent<ShopItemPanel>(*context->save, context->uiAtlas);
         panel.Initialize(item);

@@ -33,6 +33,12 @@ DesktopAdSdk* DesktopAdSdks::Playing() const {
     return nullptr;
 }
 
+std::string_view DesktopAdSdks::NameOf(const DesktopAdSdk& sdk) const {
+    for (const auto& entry : sdks)
+        if (entry.sdk.get() == &sdk) return entry.name;
+    return {};
+}
+
 DesktopAdSdk* DesktopAdSdks::ShowingBanner() const {
     for (const auto& entry : sdks)
         if (entry.sdk->ShownBanner()) return entry.sdk.get();

@@ -21,6 +21,8 @@ public:
     void AdvanceTo(double seconds);
     // The stand-in playing an ad now, if any (the overlay draws it).
     DesktopAdSdk* Playing() const;
+    // The network name of a stand-in of this set.
+    std::string_view NameOf(const DesktopAdSdk& sdk) const;
     // The stand-in whose banner is on screen, if any.
     DesktopAdSdk* ShowingBanner() const;
 
