@@ -419,20 +419,22 @@ EYEBALLS = [
 ]
 
 # Hair and eyebrow palettes: ui_color, hair_color, hair_color2 (shade, outline
-# base), brow_color, hair_rimColor, hair_specularColor.
+# base), brow_color, hair_rimColor, hair_specularColor. The highlight is added
+# to the lit colour, so it is a sheen of the hair's own hue (a third of it and
+# a little grey): a pale one turns into a skin-coloured disc on dark hair.
 PALETTES = [
-    ("natural black-brown", "#3B2A24", "#3B2A24", "#1F1512", "#2A1D19", "#7A5A4E", "#B89A8E"),
-    ("chestnut", "#7A4A2E", "#7A4A2E", "#4A2A18", "#4A2E1E", "#C08A62", "#E8C7A8"),
-    ("honey blonde", "#E2B66A", "#E2B66A", "#B0803E", "#9C7140", "#FFE2A8", "#FFF4D6"),
-    ("platinum", "#EDE6DA", "#EDE6DA", "#BFB3A3", "#A8998A", "#FFFFFF", "#FFFFFF"),
-    ("sakura pink", "#F4A6C1", "#F4A6C1", "#C8708F", "#B86A84", "#FFD6E4", "#FFF0F5"),
-    ("lavender", "#B8A2E3", "#B8A2E3", "#8068B5", "#7A66A8", "#E2D6FF", "#F4EEFF"),
-    ("mint", "#9ADBC5", "#9ADBC5", "#5EA893", "#5C9484", "#D2F5E9", "#F0FFF9"),
-    ("sky blue", "#8EC5F0", "#8EC5F0", "#4F88C2", "#5A84AE", "#CFE8FF", "#F0F8FF"),
-    ("silver grey", "#B4B8C2", "#B4B8C2", "#7C818E", "#6E727C", "#E4E7EE", "#FFFFFF"),
-    ("cherry red", "#C2343F", "#C2343F", "#7E1A24", "#7A2229", "#F07A82", "#FFC4C8"),
-    ("ash brown", "#8A7B70", "#8A7B70", "#5C4F46", "#51463F", "#C2B5AB", "#E6DDD6"),
-    ("jet black", "#1C1C24", "#1C1C24", "#0C0C12", "#101016", "#4A4A66", "#9A9AB8"),
+    ("natural black-brown", "#3B2A24", "#3B2A24", "#1F1512", "#2A1D19", "#7A5A4E", "#2C2624"),
+    ("chestnut", "#7A4A2E", "#7A4A2E", "#4A2A18", "#4A2E1E", "#C08A62", "#423127"),
+    ("honey blonde", "#E2B66A", "#E2B66A", "#B0803E", "#9C7140", "#FFE2A8", "#66573C"),
+    ("platinum", "#EDE6DA", "#EDE6DA", "#BFB3A3", "#A8998A", "#FFFFFF", "#6A6863"),
+    ("sakura pink", "#F4A6C1", "#F4A6C1", "#C8708F", "#B86A84", "#FFD6E4", "#6C515B"),
+    ("lavender", "#B8A2E3", "#B8A2E3", "#8068B5", "#7A66A8", "#E2D6FF", "#575066"),
+    ("mint", "#9ADBC5", "#9ADBC5", "#5EA893", "#5C9484", "#D2F5E9", "#4D645C"),
+    ("sky blue", "#8EC5F0", "#8EC5F0", "#4F88C2", "#5A84AE", "#CFE8FF", "#495C6B"),
+    ("silver grey", "#B4B8C2", "#B4B8C2", "#7C818E", "#6E727C", "#E4E7EE", "#56575B"),
+    ("cherry red", "#C2343F", "#C2343F", "#7E1A24", "#7A2229", "#F07A82", "#5B292D"),
+    ("ash brown", "#8A7B70", "#8A7B70", "#5C4F46", "#51463F", "#C2B5AB", "#47423E"),
+    ("jet black", "#1C1C24", "#1C1C24", "#0C0C12", "#101016", "#4A4A66", "#212124"),
 ]
 
 

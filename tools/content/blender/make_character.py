@@ -292,8 +292,8 @@ SCALP_GROW = 1.012
 # (degrees round the head from the front, elevation of the hairline in
 # degrees): the forehead, the temples, a sideburn in front of the ear, over
 # the ear and down behind it to the nape.
-HAIRLINE = [(0, 31), (40, 27), (60, 18), (72, -6), (78, -12), (83, -10), (87, 6), (95, 10), (103, 5),
-            (108, -12), (125, -24), (150, -34), (180, -40)]
+HAIRLINE = [(0, 31), (40, 27), (50, 23), (58, 14), (65, 3), (72, -8), (79, -13), (83, -4), (87, 5), (95, 7), (103, 5),
+            (107, -4), (111, -14), (125, -24), (150, -34), (180, -40)]
 
 
 def scalp_hairline(a):
