@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/styledb/ItemTypes.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/runtime/ResourceStore.h"
 #include "studio/ContactSheet.h"
@@ -94,6 +95,36 @@ TEST(StudioOptions, ContactSheetNeedsAFolderAndTakesAPositiveCellSize) {
         EXPECT_EQ(options->cellSize, c.size);
         EXPECT_EQ(options->outDir, c.outDir);
     }
+}
+
+// The extra pages: every make-up kind again on the whole face, and full
+// outfits whose items are all in the tables, each kind once an outfit.
+TEST(ContactSheetExtras, CloseUpsCoverEveryMakeUpKindAndOutfitsHoldKnownItemsOfDistinctKinds) {
+    engine::ResourceStore store(kContent);
+    vestiqora::StyleDB::UnloadDB();
+    vestiqora::StyleDB::LoadDB(store);
+    std::set<std::string> makeUp;
+    for (const auto& page : ContactSheet::Pages())
+        if (const auto* type = vestiqora::ItemTypes::Find(page.type);
+            type && type->mainCategory == "makeup" && vestiqora::StyleDB::IsTextureType(page.type))
+            makeUp.insert(page.type);
+    const auto kinds = ContactSheet::CloseUpKinds();
+    EXPECT_EQ(std::set<std::string>(kinds.begin(), kinds.end()), makeUp);
+    // The close-up holds the brows (0.13 above the head joint) and the mouth (0.023).
+    const auto shot = ContactSheet::CloseUpShot();
+    EXPECT_GT(shot.centre.y + shot.height / 2, 0.13f);
+    EXPECT_LT(shot.centre.y - shot.height / 2, 0.023f);
+    const auto outfits = ContactSheet::Outfits();
+    EXPECT_GE(outfits.size(), 3u);
+    for (const auto& outfit : outfits) {
+        std::set<std::string> types;
+        for (const auto& item : outfit.items) {
+            EXPECT_NE(vestiqora::StyleDB::GetItemDB(item.id, item.type), nullptr)
+                << outfit.name << ": " << item.type << " " << item.id;
+            EXPECT_TRUE(types.insert(item.type).second) << outfit.name << " wears two " << item.type;
+        }
+    }
+    vestiqora::StyleDB::UnloadDB();
 }
 
 }  // namespace
