@@ -30,7 +30,7 @@ public:
     }
 
     int32_t SaveVersion = 0;
-    int32_t loginAccountType = 0;  // 0 not signed in, 1 "google", 2 "facebook"
+    int32_t loginAccountType = 0;  // 0 not signed in, 1 "google", 2 "facebook", 3 Apple
     bool IsFirstLogin = true;
     bool IsUserAgreed = false;
     bool BgmPlay = true;
