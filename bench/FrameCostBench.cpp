@@ -20,10 +20,12 @@
 
 namespace {
 
+// A first run opens on the agreement; declining it leaves the title.
+constexpr const char* kPastTheAgreement = "frames 2\nsend UserAgreeNO\nframes 1\nexpect-screen Title\n";
+
 // The room with hair, top, skirt, socks, shoes, hat and glasses on, in the
 // café, the item panel closed.
-constexpr const char* kDressTheRoom = R"(frames 2
-tap PlayButton
+constexpr const char* kDressTheRoom = R"(tap PlayButton
 frames 32
 expect-log Level Loaded
 tap SubCategory hair
@@ -98,7 +100,7 @@ void Frames(benchmark::State& state, const char* setUp) {
     }
     // The sub-category row is dragged by the same share of the screen at
     // either size.
-    std::string script = setUp;
+    std::string script = std::string(kPastTheAgreement) + setUp;
     if (const auto at = script.find("{DRAG}"); at != std::string::npos) {
         const auto scaled = [&](int pixels) { return std::to_string(pixels * options.screenWidth / 1080); };
         script.replace(at, 6, scaled(900) + " " + scaled(799) + " " + scaled(-600) + " 0");
