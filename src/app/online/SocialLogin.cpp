@@ -84,12 +84,17 @@ void SocialLogin::RestoreSession(int32_t accountType, const std::string& account
     const std::string id = accountKey.substr(0, accountKey.size() - suffix.size());
     restoringKey = accountKey;
     restored = std::move(done);
-    if (accountType == 1 && googler)
+    if (accountType == 1 && googler) {
         googler->OnSignInSilently(id);
-    else if (accountType == 2 && fb)
+    } else if (accountType == 2 && fb) {
         fb->LoginSilently(id);
-    else if (accountType == 3 && apple)
+    } else if (accountType == 3 && apple) {
         apple->LoginSilently(id);
+    } else {
+        Logger::LogWarning("RestoreSession : no provider component for account type " +
+                           std::to_string(accountType));
+        if (auto ended = std::exchange(restored, nullptr)) ended(false);
+    }
 }
 
 void SocialLogin::OnGoogleComplete() {

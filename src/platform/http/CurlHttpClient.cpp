@@ -7,15 +7,11 @@
 #include <map>
 #include <mutex>
 
+#include "platform/http/CurlGlobal.h"
 #include "platform/http/HttpUrl.h"
 
 namespace platform {
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // "HTTP/1.1 404 Not Found" gives "Not Found"; HTTP/2 has no reason phrase.
 std::string ReasonPhrase(std::string_view statusLine) {
@@ -210,7 +206,7 @@ struct CurlHttpClient::Worker {
 
 CurlHttpClient::CurlHttpClient(MainThreadPoster post, Options options)
     : post(std::move(post)), options(options) {
-    GlobalInit();
+    CurlGlobalInit();
     worker = std::make_unique<Worker>();
     worker->post = this->post;
     worker->owner = completions;

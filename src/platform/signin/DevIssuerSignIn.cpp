@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "codec/Json.h"
+#include "platform/http/CurlGlobal.h"
 #include "platform/http/HttpUrl.h"
 
 namespace platform {
@@ -34,6 +35,7 @@ std::string Text(const nlohmann::json& doc, const char* name) {
 
 DevIssuerSignIn::DevIssuerSignIn(std::string providerName, AccountChooser& accountChooser, Options settings)
     : provider(std::move(providerName)), chooser(accountChooser), options(std::move(settings)) {
+    CurlGlobalInit();
     worker = std::thread([this] { Run(); });
 }
 
