@@ -106,7 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
         // wait-log runs frames until the line comes, and gives up after its frames.
         FailureCase{"WaitedInVain", "wait-log Enter : Title 3\nwait-log Level Loaded 5\n",
                     "demo.vqs:2: waited 5 frames for a log line containing \"Level Loaded\""},
-        FailureCase{"WaitLogWithoutText", "wait-log\n", "demo.vqs:1: wait-log needs TEXT [FRAMES]"}),
+        FailureCase{"WaitLogWithoutText", "wait-log\n", "demo.vqs:1: wait-log needs TEXT [FRAMES]"},
+        FailureCase{"AdNetworkUnknown", "frames 1\nad-outcomes AdMob skip\n",
+                    "demo.vqs:2: ad-outcomes: no ad network \"AdMob\""},
+        FailureCase{"AdOutcomeUnknown", "frames 1\nad-outcomes admob skip,dance\n",
+                    "demo.vqs:2: ad-outcomes: unknown outcome \"dance\""},
+        FailureCase{"AdFillOutOfRange", "frames 1\nad-fill plumoads 0.5\nad-fill plumoads 2\n",
+                    "demo.vqs:3: ad-fill: needs a number from 0 to 1, found \"2\""},
+        FailureCase{"AdFillWithoutRate", "ad-fill admob\n", "demo.vqs:1: ad-fill needs NETWORK RATE"},
+        FailureCase{"AdCommandUnknown", "ad-shuffle\n", "demo.vqs:1: unknown command \"ad-shuffle\""},
+        FailureCase{"AdsBeforeTheStart", "ad-interstitial\n",
+                    "demo.vqs:1: ad-interstitial: the ad manager has not started"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The quit confirmation of the title is the in-app alert; a script reads

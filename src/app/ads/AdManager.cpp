@@ -98,7 +98,10 @@ bool AdManager::IsRewardVideoLoaded() {
 void AdManager::ShowRewardVideo(ResultCallback resultCallback) {
     if (!CurrentReward()) return;
     _resultCallback = resultCallback;
-    if (auto* second = CurrentReward()) second->Show(std::move(resultCallback));
+    if (auto* second = CurrentReward()) {
+        lastShown = second;
+        second->Show(std::move(resultCallback));
+    }
 }
 
 void AdManager::RequestRewardBasedVideo() {

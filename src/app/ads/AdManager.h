@@ -58,6 +58,9 @@ public:
     // AppLovin reports every event as a text to this object.
     void onAppLovinEventReceived(const std::string& eventText);
 
+    // The source the last ShowRewardVideo showed (nullptr: none yet).
+    const RewardVideoBase* LastShown() const { return lastShown; }
+
     // How the adapters hand SDK events to the main thread.
     platform::MainThreadPoster Poster();
 
@@ -81,6 +84,7 @@ private:
     engine::Routine InterstitialDelayRoutine();
 
     platform::AdSdks* sdks;
+    const RewardVideoBase* lastShown = nullptr;
     static AdManager* _instance;
     static ResultCallback _resultCallback;
 };

@@ -1,5 +1,7 @@
 #include "app/ads/AppLovinNetwork.h"
 
+#include <algorithm>
+
 #include "app/ads/AdManager.h"
 #include "engine/runtime/Logger.h"
 
@@ -38,8 +40,9 @@ public:
     bool IsRewardVideoLoaded() override { return sdk.IsReady(AdFormat::Rewarded, kDefaultZone); }
     void Show(ResultCallback resultCallback) override {
         _resultCallback = std::move(resultCallback);
+        shownId = 0;
         if (IsRewardVideoLoaded())
-            sdk.Show(AdFormat::Rewarded, kDefaultZone);
+            shownId = sdk.Show(AdFormat::Rewarded, kDefaultZone);
         else
             Request();
     }
@@ -51,9 +54,20 @@ private:
 AppLovinNetwork::AppLovinNetwork(AdManager& adManager, platform::AdSdk& adSdk)
     : manager(adManager),
       sdk(adSdk),
-      relay(adSdk, adManager.Poster(), [this](const platform::AdEvent& event) {
-          if (event.type == platform::AdEventType::Text) manager.onAppLovinEventReceived(event.detail);
-      }) {}
+      relay(adSdk, adManager.Poster(), [this](const platform::AdEvent& event) { OnEvent(event); }) {}
+
+void AppLovinNetwork::OnEvent(const platform::AdEvent& event) {
+    if (event.type != platform::AdEventType::Text) return;
+    const auto* shown = manager.LastShown();
+    const bool ours =
+        std::ranges::any_of(rewardSources, [&](const auto& source) { return source.get() == shown; });
+    if (event.show != 0 && (!ours || shown->ShownId() != event.show)) {
+        engine::Logger::Log(event.detail + " of show " + std::to_string(event.show) +
+                            " ignored; it is not the last show");
+        return;
+    }
+    manager.onAppLovinEventReceived(event.detail);
+}
 
 AppLovinNetwork::~AppLovinNetwork() = default;
 

@@ -241,6 +241,46 @@ TEST_F(AdManagerTest, AppLovinResultsComeThroughTheEventSink) {
     EXPECT_TRUE(log.Contains("Applovin reward loaded"));
 }
 
+// AppLovin's texts carry no callback of their own: the sink calls the
+// manager's last one, so a text of an earlier AppLovin show must not reach
+// a later show of another network, nor a load's text any show.
+TEST_F(AdManagerTest, AppLovinTextsOfAnEarlierShowAreDropped) {
+    Init({Network("applovin", {Reward("zone")}), Network("admob", {Reward("a1")})});
+    std::vector<std::string> results;
+    applovin.ready = {{AdFormat::Rewarded, ""}};
+    manager->rewardIndex = 1;  // the AppLovin source second
+    manager->ShowRewardVideo(
+        [&](bool complete) { results.push_back(complete ? "applovin true" : "applovin false"); });
+    ASSERT_EQ(applovin.shows.size(), 1u);
+    applovin.ready.clear();
+    admob.ready = {{AdFormat::Rewarded, "a1"}};
+    manager->ShowRewardVideo(
+        [&](bool complete) { results.push_back(complete ? "admob true" : "admob false"); });
+    ASSERT_EQ(admob.shows.size(), 1u);
+    applovin.EmitOf(1, AdEventType::Text, AdFormat::Rewarded, "", "REWARDAPPROVEDINFO");
+    applovin.EmitOf(0, AdEventType::Text, AdFormat::Rewarded, "", "LOADREWARDEDFAILED");
+    admob.Emit(AdEventType::Rewarded, AdFormat::Rewarded, "a1", "coin");
+    Deliver();
+    EXPECT_EQ(results, std::vector<std::string>{"admob true"});
+}
+
+// AdMob's sources share the SDK's one rewarded object and all hear every
+// event; only the source that showed the video reports it, and no source
+// reports a load's failure as a result.
+TEST_F(AdManagerTest, OnlyTheShowingAdMobSourceReportsItsShow) {
+    Init({Network("admob", {Reward("a1"), Reward("a2")})});
+    std::vector<std::string> results;
+    manager->rewards[0]->Show([&](bool complete) { results.push_back("a1 " + std::to_string(complete)); });
+    admob.ready = {{AdFormat::Rewarded, "a2"}};
+    manager->rewards[1]->Show([&](bool complete) { results.push_back("a2 " + std::to_string(complete)); });
+    ASSERT_EQ(admob.shows.size(), 1u);
+    admob.EmitOf(0, AdEventType::FailedToLoad, AdFormat::Rewarded, "a1", "No fill");
+    admob.Emit(AdEventType::Rewarded, AdFormat::Rewarded, "a2", "coin");
+    admob.Emit(AdEventType::Closed, AdFormat::Rewarded, "a2");
+    Deliver();
+    EXPECT_EQ(results, (std::vector<std::string>{"a2 1", "a2 0"}));
+}
+
 TEST_F(AdManagerTest, AppLovinNotReadyWhenShownLoadsAndReportsNothing) {
     Init({Network("applovin", {Reward("zone")})});
     applovin.loads.clear();
