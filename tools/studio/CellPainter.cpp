@@ -181,6 +181,25 @@ platform::ImageData CellPainter::Captioned(const platform::ImageData& picture, i
     return std::move(canvas.image);
 }
 
+void CellPainter::RoundCorners(platform::ImageData& picture, float inset, float radius) {
+    const glm::vec2 half(picture.width / 2.0f - inset, picture.height / 2.0f - inset);
+    const glm::vec2 centre(picture.width / 2.0f, picture.height / 2.0f);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            // Distance outside the rounded square (negative inside), at the pixel's centre.
+            const glm::vec2 q = glm::abs(glm::vec2(x + 0.5f, y + 0.5f) - centre) - (half - radius);
+            const float outside =
+                glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+            const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            auto& alpha =
+                picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                              static_cast<std::size_t>(x)) *
+                                 4 +
+                             3];
+            alpha = static_cast<std::uint8_t>(std::lround(alpha * cover));
+        }
+}
+
 std::string CellPainter::Initials(std::string_view iconName) {
     constexpr std::string_view kPrefix = "Icon_";
     if (iconName.starts_with(kPrefix)) iconName.remove_prefix(kPrefix.size());

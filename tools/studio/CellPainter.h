@@ -29,6 +29,10 @@ public:
     // lines one under another in the room left below it; without a font no lines.
     static platform::ImageData Captioned(const platform::ImageData& picture, int side,
                                          const std::vector<std::string>& lines, const engine::Font* font);
+    // Clears the picture outside a rounded square inset by `inset` pixels
+    // with corners of `radius`, with a one-pixel soft edge: icons drawn in
+    // the dressing screen's rounded frames stay inside them.
+    static void RoundCorners(platform::ImageData& picture, float inset, float radius);
     // "Icon_Hair_Bob_01" -> "HB": the first letters of the type prefix and
     // the descriptor.
     static std::string Initials(std::string_view iconName);

@@ -53,7 +53,9 @@ const TypeShot kShots[] = {
     {"eyeshadow_color", {S::Head, {0.0f, 0.08f, 0.11f}, 0.16f, 0.0f, 0.0f, kMakeUpBackdrop}},
     {"cheek_color", {S::Head, {0.0f, 0.06f, 0.06f}, 0.28f, 0.0f, 0.0f, kMakeUpBackdrop}},
     {"animation", {S::Skeleton, {0.0f, 0.0f, 0.0f}, 0.0f, 20.0f, 5.0f, kPoseBackdrop}},
-    {"bg", {S::Background, {0.0f, 1.1f, 0.0f}, 3.4f, 0.0f, 6.0f, kPoseBackdrop}},
+    // The set with the model standing in it: a plain set (the studio) would
+    // otherwise be an empty pastel square.
+    {"bg", {S::World, {0.0f, 1.1f, 0.0f}, 3.4f, 0.0f, 6.0f, kPoseBackdrop}},
 };
 
 constexpr IconShot kWholeModel{S::Skeleton, {0.0f, 0.0f, 0.0f}, 0.0f, 20.0f, 5.0f, kClothBackdrop};

@@ -16,7 +16,7 @@ enum class IconSubject {
     RightHand,   // the right wrist
     Skeleton,    // the bounds of every bone: the whole model in its pose
     Background,  // the world, with the model hidden
-    World        // the world, with the model shown
+    World        // the world, with the model standing in it
 };
 
 struct IconShot {

@@ -158,9 +158,8 @@ bool IconStage::HasPose(const std::string& stateName) const {
 }
 
 engine::RgbImage IconStage::Shoot(const IconShot& shot) {
-    const bool background = shot.subject == IconSubject::Background;
-    model->GetGameObject().SetActive(!background);
-    backgroundPlace->SetActive(background);
+    model->GetGameObject().SetActive(shot.subject != IconSubject::Background);
+    backgroundPlace->SetActive(shot.subject == IconSubject::Background || shot.subject == IconSubject::World);
     // Every shot catches the pose at the same moment, whatever came before.
     model->SetAnimation(model->currentAnimName);
     host.RunFrames(kSettleFrames);

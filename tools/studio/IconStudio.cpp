@@ -14,6 +14,11 @@ namespace vestiqora::studio {
 namespace {
 
 constexpr std::string_view kPlaceholderFont = "font/NanumGothic";
+// The item buttons' rounded frame, in icon pixels: its rim runs 1.5 pixels
+// inside the icon's square with corners of 22 (the frame's 30 at the
+// button's 170 for the icon's 128).
+constexpr float kFrameInset = 1.5f;
+constexpr float kFrameRadius = 22.0f;
 
 // Colour items have no model or texture: their icon is their colour.
 bool IsSwatch(std::string_view type) { return StyleDB::IsColorType(type) && !StyleDB::IsTextureType(type); }
@@ -30,6 +35,7 @@ IconReport IconStudio::Run(const std::filesystem::path& uiFolder) {
         for (const IconEntry& entry : IconCatalogue::InAtlas(entries, atlasName)) {
             names.push_back(entry.iconName);
             cells.push_back(Paint(entry, report));
+            CellPainter::RoundCorners(cells.back(), kFrameInset, kFrameRadius);
         }
         const AtlasLayout layout = AtlasPacker::Pack(names);
         if (auto failure = AtlasFile::Write(uiFolder, atlasName, layout, AtlasPacker::Compose(layout, cells));

@@ -30,6 +30,18 @@ void ColorPicker::SetPreviewColor(const glm::vec4& color) {
     if (!colorPreview.empty()) SetObjectColor(colorPreview.front().Get(), color);
 }
 
+void ColorPicker::MarkCurrent(std::size_t index) {
+    const auto toggles = Toggles();
+    for (std::size_t i = 0; i < toggles.size(); ++i)
+        if (i != index) toggles[i]->SetIsOn(false, false);
+    if (index >= toggles.size()) return;
+    toggles[index]->SetIsOn(true, false);
+    if (const auto* image = ToggleImage(*toggles[index])) {
+        currentColor = image->Color();
+        SetPreviewColor(currentColor);
+    }
+}
+
 void ColorPicker::Read(engine::LayoutReader& reader) { reader.RefList("colorPreview", colorPreview); }
 
 void ColorPicker::Awake() {

@@ -30,6 +30,10 @@ public:
     const glm::vec4& CurrentColor() const { return currentColor; }
     // The first swatch of the preview group shows the colour.
     void SetPreviewColor(const glm::vec4& color);
+    // Rings the toggle at index (the colour in use) and no other, and shows
+    // its colour in the preview, without raising the event; an index past
+    // the toggles rings none.
+    void MarkCurrent(std::size_t index);
 
     // Layout field: "colorPreview" (list of paths).
     void Read(engine::LayoutReader& reader);

@@ -5,6 +5,7 @@
 #include "app/core/ColorPicker.h"
 #include "app/core/UiObjects.h"
 #include "app/model/HtmlColor.h"
+#include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
 
 namespace vestiqora {
@@ -23,6 +24,7 @@ void GameContext::ColorPallete::Enter() {
         picker->onColorChanged = [owner](const glm::vec4& color) { owner->ColorChanged(color); };
         ColourPaletteButtons(*picker);
     }
+    MarkCurrentSwatch();
     context->ShowPlayUI(false);
 }
 
@@ -43,6 +45,16 @@ void GameContext::ColorPallete::HandleMessage(const std::string& msg) {
         context->currentColorTarget = ColorChangeTarget::Eyebrow;
     else if (msg == "Exit" || msg == "BackButton")
         context->SetState(UIState::Play);
+    if (msg == "Hair1" || msg == "Hair2" || msg == "Eyebrow") MarkCurrentSwatch();
+}
+
+void GameContext::ColorPallete::MarkCurrentSwatch() {
+    auto* picker = Picker();
+    if (!picker || !context->save) return;
+    const int32_t index = context->currentColorTarget == ColorChangeTarget::Eyebrow
+                              ? context->save->BrowPaletteIndex()
+                              : context->save->HairPaletteIndex();
+    picker->MarkCurrent(index < 0 ? picker->ToggleCount() : static_cast<std::size_t>(index));
 }
 
 ColorPicker* GameContext::ColorPallete::Picker() const {

@@ -21,6 +21,8 @@ public:
 private:
     ColorPicker* Picker() const;
     void ColourPaletteButtons(ColorPicker& picker);
+    // Rings the swatch of the palette the current target wears.
+    void MarkCurrentSwatch();
 };
 
 }  // namespace vestiqora

@@ -123,6 +123,39 @@ TEST_F(PaletteScreen, ThePickersButtonsShowThePalettesAndItsPreviewFollowsAPress
     EXPECT_FALSE(Picker().onColorChanged) << "the screen's listener goes with it";
 }
 
+// The swatch in use is ringed on arrival and when the target changes, and
+// only it, without colouring anything anew.
+TEST_F(PaletteScreen, TheSwatchInUseIsRingedForEachTarget) {
+    Context()->HandleUIMessage("Exit");
+    Save().SetHairPaletteIndex(2);
+    Save().SetBrowPaletteIndex(1);
+    Context()->HandleUIMessage("ColorButton");
+    const auto toggles = Context()->colorPicker->GetComponentsInChildren<engine::Toggle>(true);
+    const auto ringed = [&] {
+        int on = -1, count = 0;
+        for (std::size_t i = 0; i < toggles.size(); ++i)
+            if (toggles[i]->IsOn()) on = static_cast<int>(i), ++count;
+        return count == 1 ? on : -1 - count;  // -1: none ringed
+    };
+    const auto* preview =
+        Object("InGameCanvas/ColorPanel/ColorPicker/Preview")->GetComponent<engine::Image>();
+    struct Case {
+        const char* target;
+        int swatch;
+    };
+    for (const auto& c : {Case{"Hair1", 2}, Case{"Eyebrow", 1}, Case{"Hair2", 2}}) {
+        Context()->HandleUIMessage(c.target);
+        EXPECT_EQ(ringed(), c.swatch) << c.target;
+        EXPECT_EQ(preview->Color(), Parse(Palette(static_cast<std::size_t>(c.swatch)).ui_color)) << c.target;
+    }
+    EXPECT_EQ(Save().HairPaletteIndex(), 2);
+    EXPECT_EQ(Save().BrowPaletteIndex(), 1);
+    // A palette past the buttons rings none.
+    Save().SetHairPaletteIndex(7);
+    Context()->HandleUIMessage("Hair1");
+    EXPECT_EQ(ringed(), -1);
+}
+
 TEST_F(PaletteScreen, TheTargetStartsAsHair1AndKeepsItsValueBetweenVisits) {
     EXPECT_EQ(Context()->currentColorTarget, ColorChangeTarget::Hair1);
     Context()->HandleUIMessage("Eyebrow");

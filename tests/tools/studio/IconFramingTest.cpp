@@ -65,7 +65,7 @@ TEST(IconFraming, EachKindOfItemIsFramedOnWhatItChanges) {
         {"shoes", IconSubject::Body, 0.2f, 0.5f},
         {"left_bracelet", IconSubject::LeftHand, 0.1f, 0.3f},
         {"right_bracelet", IconSubject::RightHand, 0.1f, 0.3f},
-        {"bg", IconSubject::Background, 2.0f, 5.0f},
+        {"bg", IconSubject::World, 2.0f, 5.0f},
     };
     for (const auto& c : cases) {
         const auto shot = IconFraming::ShotFor(c.type);
