@@ -59,9 +59,15 @@ TEST(ShippedIconAtlases, EveryRectangleIsAWholeCellOfItsOwnPicture) {
             EXPECT_LE(cell->x + cell->width, picture->width) << sprite;
             EXPECT_LE(cell->y + cell->height, picture->height) << sprite;
             EXPECT_TRUE(corners.insert({cell->x, cell->y}).second) << sprite << " shares a cell";
-            const auto alpha =
-                picture->rgba[(static_cast<std::size_t>(cell->y) * picture->width + cell->x) * 4 + 3];
-            EXPECT_EQ(alpha, 255) << sprite << " has a drawn cell";
+            // Drawn in the middle, cut away at the corners (the buttons' frames are round).
+            const auto alphaAt = [&](int x, int y) {
+                return picture
+                    ->rgba[(static_cast<std::size_t>(cell->y + y) * picture->width + cell->x + x) * 4 + 3];
+            };
+            const int middle = AtlasPacker::kCellSize / 2;
+            EXPECT_EQ(alphaAt(middle, middle), 255) << sprite << " has a drawn cell";
+            EXPECT_EQ(alphaAt(0, 0), 0) << sprite << " is cut to the round frame";
+            EXPECT_EQ(alphaAt(AtlasPacker::kCellSize - 1, AtlasPacker::kCellSize - 1), 0) << sprite;
         }
     }
 }
