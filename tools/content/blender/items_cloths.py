@@ -80,8 +80,42 @@ def auto(obj):
 
 
 def hips(obj, rings):
-    """Skirt weights for a piece hanging from the hips, as wide as rings."""
+    """A piece hanging from the hips, as wide as rings, with its inside
+    (base.double_sided), and skirt weights."""
+    base.double_sided(obj)
     return obj, base.skirt_weights([v.co for v in obj.data.vertices], base.rings_width(rings))
+
+
+def ring_at(rings, z):
+    """The half width and depth of a lathe's rings at height z."""
+    rows = sorted(rings)
+    for (z0, x0, y0), (z1, x1, y1) in zip(rows, rows[1:]):
+        if z0 <= z <= z1:
+            t = (z - z0) / max(z1 - z0, 1e-6)
+            return x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+    return rows[0][1:] if z < rows[0][0] else rows[-1][1:]
+
+
+def puff(prefab, obj, side, material, length=0.13, bulge=0.03):
+    """A puffed sleeve round the top of one arm: rings round the arm's axis
+    from the shoulder joint, laid on the arm (obj's surface) and standing off
+    it most at the middle, so that it sits on the shoulder instead of hovering."""
+    surf = Surface(obj, keep=lambda c: not torso(c))
+    sh = vq.BONE_INDEX["UpperArm_" + side][2]
+    s = 1 if side == "L" else -1
+    d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
+    e1 = Vector((0, 1, 0))
+    e2 = d.cross(e1).normalized()
+    rows, cols = 7, 24
+    verts = []
+    for r in range(rows):
+        t = -0.015 + (length + 0.015) * r / (rows - 1)
+        lift = 0.005 + bulge * math.sin(math.pi * r / (rows - 1)) ** 0.7
+        for c in range(cols):
+            a = 2 * math.pi * c / cols
+            gather = 1.0 + 0.12 * math.sin(10 * a) * math.sin(math.pi * r / (rows - 1))
+            verts.append(surf.at(sh + d * t, e1 * math.cos(a) + e2 * math.sin(a), lift * gather, reach=0.08, miss=0.042))
+    return vq.mesh_object(prefab + "_part_puff", verts, base.grid_faces(rows, cols), None, [material])
 
 
 def bone(obj, name):
@@ -107,11 +141,12 @@ class Surface:
         polys = [p for p in obj.data.polygons if keep is None or keep(p.center)]
         self.tree = BVHTree.FromPolygons([v.co.copy() for v in obj.data.vertices], [tuple(p.vertices) for p in polys])
 
-    def at(self, origin, direction, lift):
-        """The surface point seen from origin (inside) along direction, lifted along its normal."""
-        hit, normal, _, _ = self.tree.ray_cast(origin, direction.normalized(), 1.0)
+    def at(self, origin, direction, lift, reach=1.0, miss=0.1):
+        """The surface point seen from origin (inside) along direction, lifted
+        along its normal; within reach metres, else miss metres out."""
+        hit, normal, _, _ = self.tree.ray_cast(origin, direction.normalized(), reach)
         if hit is None:
-            return origin + direction.normalized() * 0.1
+            return origin + direction.normalized() * (miss + lift)
         if normal.dot(direction) < 0:
             normal = -normal
         return hit + normal * lift
@@ -143,17 +178,32 @@ def ruffle(name, rings, material, folds=16, depth=0.06, segments=64, cy=0.004):
 
 
 def bow(name, centre, size, material, facing=Vector((0, -1, 0))):
-    """Two loops and a knot, in the plane across facing."""
+    """A ribbon bow size wide each side, in the plane across facing: two
+    puffed loops tipped up a little, a round knot and two ribbon tails."""
     side = Vector((1, 0, 0))
-    up = facing.cross(side).normalized() * -1
+    up = (Vector((0, 0, 1)) - facing * facing.z).normalized()
     parts = []
     for s in (1, -1):
-        loop = [centre + side * (s * size * (0.15 + 0.85 * (1 - math.cos(a)) / 2)) + up * (size * 0.45 * math.sin(a))
-                - facing * 0.002 for a in [2 * math.pi * i / 12 for i in range(13)]]
-        parts.append(base.tube(name, loop, size * 0.14, 6, material))
-        tail = [centre, centre + side * (s * size * 0.35) - up * (size * 0.8), centre + side * (s * size * 0.5) - up * (size * 1.3)]
-        parts.append(base.tube(name, tail, [size * 0.12, size * 0.1, size * 0.05], 5, material))
-    parts.append(base.ball(name, centre, size * 0.2, material, 8, 5))
+        loop = base.ball(name, Vector((0, 0, 0)), 1.0, material, 14, 8)
+        tilt = math.radians(12) * s
+        axis = side * math.cos(tilt) + up * math.sin(tilt)
+        normal = up * math.cos(tilt) - side * math.sin(tilt)
+        for v in loop.data.vertices:
+            p = v.co.copy()
+            # a loop is fuller at its outer end and pinched at the knot
+            x = (p.x * s + 1.0) / 2.0
+            fat = 0.35 + 0.65 * math.sin(math.pi * min(1.0, x * 0.9 + 0.1)) ** 0.6
+            v.co = (centre + axis * (s * size * (0.08 + 0.46 * x)) + normal * (p.y * size * 0.34 * fat)
+                    - facing * (p.z * size * 0.14 * fat))
+        parts.append(loop)
+        tail = []
+        for r, (down, out, w) in enumerate(((0.0, 0.05, 0.16), (0.55, 0.22, 0.2), (1.1, 0.38, 0.24))):
+            mid = centre + side * (s * size * out) - up * (size * down) - facing * 0.001
+            across = (side * 0.45 * s + up * 0.25).normalized() if r else side
+            tail += [mid - across * (size * w / 2), mid + across * (size * w / 2)]
+        strip = vq.mesh_object(name, tail, base.grid_faces(3, 2, closed=False), None, [material])
+        parts.append(base.double_sided(strip, gap=0.0015))
+    parts.append(base.ball(name, centre - facing * 0.002, size * 0.17, material, 10, 6))
     return base.join(name, parts)
 
 
@@ -202,17 +252,7 @@ def make_top_blouse():
     prefab = "Top_Blouse_01"
 
     def extra(obj, cloth):
-        parts = []
-        for s in (1, -1):
-            sh = vq.BONE_INDEX["UpperArm_" + ("L" if s > 0 else "R")][2]
-            d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
-            puff = base.ball(prefab + "_part_puff", sh + d * 0.09, 0.058, cloth, 14, 8)
-            puff.scale = (1.0, 1.0, 1.0)
-            for v in puff.data.vertices:
-                q = v.co - (sh + d * 0.09)
-                along = q.dot(d)
-                v.co = sh + d * 0.09 + (q - d * along) * 0.85 + d * along * 1.25
-            parts.append(auto(puff))
+        parts = [auto(puff(prefab, obj, side, cloth, length=0.17, bulge=0.028)) for side in ("L", "R")]
         hem = ruffle(prefab + "_part_ruffle", [(WAIST + 0.01, 0.1, 0.078), (WAIST - 0.05, 0.125, 0.1)], cloth, folds=20, depth=0.08)
         parts.append(auto(hem))
         return parts
@@ -312,7 +352,7 @@ def make_top_camisole():
         return torso(c) and c.z < 1.16
 
     def extra(obj, cloth):
-        surf = Surface(obj)
+        surf = Surface(obj, keep=torso)
         edge = sheet(prefab + "_part_lace", 2, 48, lambda r, c: surf.round(1.165 + 0.016 * r * (0.6 + 0.4 * abs(math.sin(6 * math.pi * c / 48))),
                                                                                    2 * math.pi * c / 48, 0.007), lace, closed=True)
         parts = [auto(edge)]
@@ -364,8 +404,21 @@ def export_skirt(prefab, parts):
 def make_skirt_pleated():
     prefab = "Skirt_Pleated_01"
     rings = bell(0.955, 0.5, (0.1, 0.078), (0.235, 0.205))
-    obj = base.lathe(prefab, rings, 64, base.mat("Mtl_" + prefab, "#28335F"), cy=0.004,
-                     wave=lambda t, k: 1.0 + 0.05 * (k / (len(rings) - 1)) * (abs((t * 16 / math.pi) % 2 - 1) * 2 - 1))
+    pleats = 24
+
+    def fold(t, k):
+        # knife pleats: each one a slope out and a sharp fold back, opening
+        # from the hip down to the hem
+        saw = (t * pleats / (2 * math.pi)) % 1.0
+        edge = 1.0 - saw / 0.2 if saw < 0.2 else (saw - 0.2) / 0.8
+        return 1.0 + (0.012 + 0.07 * k / (len(rings) - 1)) * (edge - 0.5)
+    # the fold's inside in a darker tone, on the same turns as the geometry
+    # (u runs once round the body), so that the pleats read under toon shading
+    cloth = painted("Mtl_" + prefab, stripes("u", pleats, "#1B2446", "#2B3766", 0.2), size=512)
+    obj = base.lathe(prefab, rings, pleats * 10, cloth, cy=0.004, wave=fold)
+    cylinder_uvs(obj)
+    for poly in obj.data.polygons:
+        poly.use_smooth = False
     export_skirt(prefab, [hips(obj, rings)])
 
 
@@ -460,10 +513,7 @@ def make_onepiece_idol():
         recolour(obj, lambda c: torso(c) and 0.955 < c.z < 0.99, white)
         parts = [dress_skirt(prefab + "_part_under", bell(0.955, 0.64, (0.1, 0.078), (0.3, 0.27)), white, folds=24, depth=0.06),
                  dress_skirt(prefab, bell(0.955, 0.7, (0.102, 0.08), (0.29, 0.26)), cloth, folds=12, depth=0.1)]
-        for s in (1, -1):
-            sh = vq.BONE_INDEX["UpperArm_" + ("L" if s > 0 else "R")][2]
-            d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
-            parts.append(auto(base.ball(prefab + "_part_puff", sh + d * 0.07, 0.055, white, 12, 7)))
+        parts += [auto(puff(prefab, obj, side, white, length=0.12, bulge=0.032)) for side in ("L", "R")]
         parts.append(auto(bow(prefab + "_part_waistbow", Vector((0, -0.085, 0.97)), 0.035, white)))
         return parts
     base.top(prefab, "#FF5FA2", 1.22, 0.0, covered=lambda c: torso(c) and c.z < 1.22, extra=extra, band=False)
@@ -602,9 +652,12 @@ def make_onepiece_pajama():
         rings = bell(0.955, 0.56, (0.11, 0.088), (0.25, 0.22), bulge=0.05)
         skirt_obj = ruffle(prefab + "_part_skirt", rings, cloth, folds=8, depth=0.05)
         cylinder_uvs(skirt_obj)
-        hem = [(0.575, 0.255, 0.225), (0.54, 0.262, 0.232)]
-        parts = [hips(skirt_obj, rings), hips(ruffle(prefab + "_part_trim", hem, fluff, folds=36, depth=0.6), hem)]
-        surf = Surface(obj)
+        hem = []
+        for z, grow in ((0.585, 1.06), (0.55, 1.09)):
+            rx, ry = ring_at(rings, max(z, 0.56))
+            hem.append((z, rx * grow, ry * grow))
+        parts = [hips(skirt_obj, rings), hips(ruffle(prefab + "_part_trim", hem, fluff, folds=40, depth=0.04), hem)]
+        surf = Surface(obj, keep=torso)
         parts.append(auto(band(prefab + "_part_collar", surf, lambda a: 1.245, 0.008, fluff, width=0.02)))
         for k in range(3):
             parts.append(auto(base.ball(prefab + "_part_pompom", surf.round(1.17 - 0.06 * k, 0.0, 0.01), 0.011, fluff, 8, 5)))
@@ -622,15 +675,17 @@ def make_onepiece_gothic():
         surf = Surface(obj)
         rings = bell(0.955, 0.52, (0.102, 0.08), (0.28, 0.25), bulge=0.08)
         parts = [dress_skirt(prefab, rings, cloth)]
-        for k, z in enumerate((0.74, 0.6, 0.5)):
-            r = [rx for zz, rx, _ in rings if zz >= z][-1] if z > 0.52 else 0.28
-            lr = [(z + 0.02, r * 1.0, r * 0.9), (z - 0.035, r * 1.05, r * 0.95)]
-            parts.append(hips(ruffle(prefab + "_part_lace", lr, lace if k != 1 else cloth, folds=28, depth=0.25), rings))
-        parts.append(auto(band(prefab + "_part_trim", surf, lambda a: 1.25, 0.009, lace, width=0.022)))
-        for s in (1, -1):
-            sh = vq.BONE_INDEX["UpperArm_" + ("L" if s > 0 else "R")][2]
-            d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
-            parts.append(auto(base.ball(prefab + "_part_puff", sh + d * 0.08, 0.056, cloth, 12, 7)))
+        # lace tiers lying on the skirt, each a little wider than the skirt
+        # where it hangs, the last one below the hem
+        for k, z in enumerate((0.74, 0.62, 0.53)):
+            lr = []
+            for zz, grow in ((z + 0.02, 1.012), (z - 0.04, 1.045)):
+                rx, ry = ring_at(rings, max(zz, 0.52))
+                lr.append((zz, rx * grow, ry * grow))
+            parts.append(hips(ruffle(prefab + "_part_lace", lr, lace if k != 1 else cloth, folds=36, depth=0.05), rings))
+        neck = Surface(obj, keep=torso)
+        parts.append(auto(band(prefab + "_part_trim", neck, lambda a: 1.25, 0.009, lace, width=0.022)))
+        parts += [auto(puff(prefab, obj, side, cloth, length=0.14, bulge=0.03)) for side in ("L", "R")]
         for k in range(4):
             parts.append(auto(base.ball(prefab + "_part_lacing", surf.round(0.97 + 0.03 * k, 0.0, 0.004), 0.006, lace, 6, 4)))
         return parts
@@ -941,21 +996,43 @@ def make_neckkara_bow():
 
 def make_neckkara_tie():
     prefab = "NeckKara_Tie_01"
-    tie = painted("Mtl_" + prefab, stripes("u", 10, "#1D2B55", "#B8323F", 0.45))
-    knot = base.box(prefab + "_part_knot", (-0.012, -0.07, 1.2), (0.012, -0.058, 1.228), tie)
-    pts = [Vector((0, -0.063, 1.2)), Vector((0, -0.086, 1.12)), Vector((0, -0.09, 1.04)), Vector((0, -0.085, 0.98))]
-    widths = [0.014, 0.022, 0.027, 0.0]
+    tie = painted("Mtl_" + prefab, stripes("u", 14, "#1D2B55", "#B8323F", 0.45))
+    upper, lower = base.body_meshes()
+    vq.remove(lower)
+    chest = Surface(upper, keep=torso)
+    vq.remove(upper)
+    # laid on the chest in front of the shirt and its buttons (cloth 6 mm,
+    # buttons 8 mm off the skin), so that no button splits it
+    lift = 0.019
+    centre = chest.round(1.212, 0.0, lift)
+    knot = base.ball(prefab + "_part_knot", Vector((0, 0, 0)), 1.0, tie, 10, 6)
+    for v in knot.data.vertices:
+        # a knot wider at the top than where the blade leaves it
+        v.co = centre + Vector((v.co.x * 0.014 * (1.0 + 0.25 * v.co.z), v.co.y * 0.008, v.co.z * 0.016))
+    # the knot in the ground colour, not cut by a stripe
+    layer = knot.data.uv_layers.new(name="UVMap")
+    for loop in layer.data:
+        loop.uv = (0.75 / 14, 0.5)
+    shape = ((1.197, 0.012), (1.12, 0.02), (1.04, 0.025), (0.99, 0.026), (0.962, 0.0))
+    # rows every couple of centimetres, so that the blade follows the chest
+    # between them too
+    rows = []
+    for (z0, w0), (z1, w1) in zip(shape, shape[1:]):
+        steps = max(1, round((z0 - z1) / 0.02))
+        rows += [(z0 + (z1 - z0) * k / steps, w0 + (w1 - w0) * k / steps) for k in range(steps)]
+    rows.append(shape[-1])
     verts = []
-    for p, w in zip(pts, widths):
-        for s in (-1, 1):
-            verts.append(p + Vector((w * s, 0, 0)))
-    blade = vq.mesh_object(prefab + "_part_blade", verts, vq.facing_front(verts, base.grid_faces(4, 2, closed=False)), None, [tie])
+    for z, w in rows:
+        p = chest.round(z, 0.0, lift)
+        verts += [p + Vector((-w, 0, 0)), p + Vector((w, 0, 0))]
+    blade = vq.mesh_object(prefab + "_part_blade", verts, vq.facing_front(verts, base.grid_faces(len(rows), 2, closed=False)), None, [tie])
     layer = blade.data.uv_layers.new(name="UVMap")
     for poly in blade.data.polygons:
         for li in poly.loop_indices:
             v = blade.data.vertices[blade.data.loops[li].vertex_index].co
-            layer.data[li].uv = ((v.x - v.z) * 3.0, v.z)
-    collar(prefab, [knot, blade])
+            layer.data[li].uv = ((v.x - v.z + 1.3) * 2.5, v.z)
+    # not joined into one mesh (collar()): that would drop the blade's UVs
+    base.export_skinned("AttachItem", prefab, [auto(knot), auto(base.double_sided(blade, gap=0.002))])
 
 
 def make_neckkara_frill():

@@ -242,10 +242,12 @@ def hair(prefab, parts, chains=None, loose=None, radius=0.03):
 
 # ---------------------------------------------------------------- hair styles
 def hairline_round(front, side, back):
-    """Elevation of the hair's edge: front at the forehead, side over the ears, back at the nape."""
+    """Elevation of the hair's edge: front at the forehead, side over the ears,
+    back at the nape. The forehead's height falls off quickly towards the
+    temples, so that the sides are covered (no bald patch above the ears)."""
     def edge(a):
         c = math.cos(a)
-        return math.radians(front * max(c, 0) + side * (1 - abs(c)) + back * max(-c, 0))
+        return math.radians(front * max(c, 0) ** 3 + side * (1 - abs(c)) + back * max(-c, 0))
     return edge
 
 
@@ -317,7 +319,7 @@ def make_hair_twin_tail():
 def make_hair_pixie():
     prefab = "Hair_Pixie_01"
     m = base.hair_material(prefab, 2)
-    parts = [cap(prefab, m, hairline_round(35, 8, -30), 1.075)]
+    parts = [cap(prefab, m, hairline_round(35, -8, -30), 1.075)]
     parts += fringe(prefab, m, 9, -0.9, 0.5, e_from=1.2, e_to=0.45, grow=1.085, width=0.026, sweep=0.45, jag=0.06,
                     lift=0.03)
     # short points at the temples and the nape
@@ -648,7 +650,7 @@ def make_hat_ribbon_bow():
     prefab = "Hat_RibbonBow_01"
     m = base.mat("Mtl_" + prefab, "#E0314B")
     dot = base.mat("Mtl_" + prefab + "_Band", "#FFFFFF")
-    centre = on_head(0.0, 1.25, 1.17)
+    centre = on_head(0.0, 1.25, 1.13)
     parts = [ovoid(prefab, centre, Vector((0, -0.3, 1)), 0.03, 0.032, m, 10, 6)]
     for s in (1, -1):
         loop = ovoid(prefab + "_loop", centre + Vector((0.075 * s, 0.01, 0.035)), Vector((s, 0.1, 0.55)), 0.08, 0.045, m, 12, 7)
@@ -656,7 +658,7 @@ def make_hat_ribbon_bow():
         loop.data.transform(Matrix.Translation(centre) @ Matrix.Diagonal((1.0, 0.45, 1.0, 1.0)) @ Matrix.Translation(-centre))
         parts.append(loop)
     # a headband from ear to ear holds it
-    arc = [on_head(t * 1.5, math.pi / 2 - abs(t) * (math.pi / 2 + 0.25), 1.16) for t in (i / 10 - 1 for i in range(21))]
+    arc = [on_head(t * 1.5, math.pi / 2 - abs(t) * (math.pi / 2 + 0.25), 1.115) for t in (i / 10 - 1 for i in range(21))]
     parts.append(base.tube(prefab + "_band", [p + Vector((0, -0.0, 0)) for p in arc], 0.006, 6, dot))
     parts = tilted(parts, 0.35)
     chains = []
@@ -687,10 +689,10 @@ def make_hat_cat_ears():
     prefab = "Hat_CatEars_01"
     m = base.mat("Mtl_" + prefab, "#2A2A2E")
     inner = base.mat("Mtl_" + prefab + "_Inner", "#F4A6C1")
-    arc = [on_head(t * 1.5, math.pi / 2 - abs(t) * (math.pi / 2 + 0.2), 1.15) for t in (i / 12 - 1 for i in range(25))]
+    arc = [on_head(t * 1.5, math.pi / 2 - abs(t) * (math.pi / 2 + 0.2), 1.115) for t in (i / 12 - 1 for i in range(25))]
     parts = [base.tube(prefab + "_band", arc, 0.0065, 6, m)]
     for s in (1, -1):
-        foot = on_head(0.95 * s, 0.85, 1.12)
+        foot = on_head(0.95 * s, 0.85, 1.105)
         tip = foot + Vector((0.045 * s, 0.0, 0.1))
         parts.append(ear_cone(prefab + "_ear", foot, tip, 0.045, 0.4, m))
         parts.append(ear_cone(prefab + "_inner", foot + Vector((0.004 * s, -0.012, 0.012)), tip + Vector((-0.004 * s, -0.012, -0.022)),

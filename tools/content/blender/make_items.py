@@ -158,6 +158,25 @@ def keep_faces(obj, keep):
     return obj
 
 
+def double_sided(obj, gap=0.0025):
+    """An open surface (a skirt, a ruffle) gets its inside: the faces again,
+    turned the other way and gap metres behind, so that it shows its own
+    colour from inside and behind instead of a culled or unlit back."""
+    import bmesh
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bm.normal_update()
+    outer = [(v, v.normal.copy()) for v in bm.verts]
+    dup = bmesh.ops.duplicate(bm, geom=bm.verts[:] + bm.edges[:] + bm.faces[:])
+    inner = [f for f in dup["geom"] if isinstance(f, bmesh.types.BMFace)]
+    for v, normal in outer:
+        dup["vert_map"][v].co = v.co - normal * gap
+    bmesh.ops.reverse_faces(bm, faces=inner)
+    bm.to_mesh(obj.data)
+    bm.free()
+    return obj
+
+
 # ---------------------------------------------------------------- weights
 def skirt_weights(points, rx_of):
     """Hips above the seat; below it the back and sides follow the legs at
@@ -240,7 +259,7 @@ def lower_skin():
 
 # ---------------------------------------------------------------- clothes
 def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03, covered=None, extra=None, band=True,
-        push=THICK):
+        push=THICK, scoop=0.0):
     """A top in colour (a hex colour or a material): the bare upper body with
     the torso below neck_z and the arms out to sleeve (metres along the arm)
     clothed, or the faces covered(centre)
@@ -253,7 +272,10 @@ def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03, covered=None,
 
     def sleeved(c):
         along = arm_along(c)
-        return c.z < neck_z and (along is None or along < sleeve)
+        # a crew neck dips in front, so the neckline is a curve and not the
+        # body's rows of faces (a square tab of one row at the throat)
+        front = max(0.0, -c.y) / max(math.hypot(c.x, c.y), 1e-6)
+        return c.z < neck_z - scoop * front ** 2 and (along is None or along < sleeve)
     cloth = colour if isinstance(colour, bpy.types.Material) else mat("Mtl_" + prefab, colour)
     obj = dress(upper, prefab, covered or sleeved, cloth, upper_skin(), push)
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
@@ -268,7 +290,7 @@ def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03, covered=None,
 
 
 def make_top_tshirt():
-    top("Top_Tshirt_01", "#F4F1EA", 1.245, 0.12)
+    top("Top_Tshirt_01", "#F4F1EA", 1.25, 0.12, scoop=0.035)
 
 
 def make_top_sailor():
@@ -305,7 +327,7 @@ def skirt(prefab, colour, hem_z, hem_r):
     rings = skirt_rings(0.955, hem_z, (0.1, 0.078), hem_r)
     if hem_z < 0.8:
         rings = sorted(rings + [(0.86, 0.152, 0.112)], key=lambda r: -r[0])
-    obj = lathe(prefab, rings, 48, mat("Mtl_" + prefab, colour), cy=0.004)
+    obj = double_sided(lathe(prefab, rings, 48, mat("Mtl_" + prefab, colour), cy=0.004))
     export_skinned("Cloths", prefab, [(obj, skirt_weights([v.co for v in obj.data.vertices], rings_width(rings)))])
 
 
@@ -325,7 +347,7 @@ def make_onepiece_sundress():
     obj = dress(upper, prefab, lambda c: c.z < 1.2 and arm_along(c) is None, cloth, upper_skin())
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
     rings = sorted(skirt_rings(0.955, 0.5, (0.1, 0.078), (0.26, 0.23)) + [(0.86, 0.155, 0.114)], key=lambda r: -r[0])
-    dress_skirt = lathe(prefab + "_skirt", rings, 48, cloth, cy=0.004)
+    dress_skirt = double_sided(lathe(prefab + "_skirt", rings, 48, cloth, cy=0.004))
     parts.append((dress_skirt, skirt_weights([v.co for v in dress_skirt.data.vertices], lambda z: 0.2)))
     for s in (1, -1):
         strap = tube(prefab + "_strap", [Vector((0.055 * s, -0.07, 1.19)), Vector((0.075 * s, -0.03, 1.235)),
@@ -414,8 +436,19 @@ def make_neckkara_sailor():
             z = 1.245 + dz - grow * (0.07 * front ** 3) - 0.012 * back * grow
             verts.append(Vector((rx * math.sin(t), ry * -math.cos(t) + 0.005, z)))
     collar = vq.mesh_object(prefab, verts, grid_faces(3, n), None, [navy])
-    scarf = box(prefab + "_knot", (-0.016, -0.128, 1.13), (0.016, -0.11, 1.16), red)
-    obj = join(prefab, [collar, scarf])
+    # the scarf: a round knot where the collar's points meet and two tails
+    # that hang from it and splay
+    knot_at = Vector((0, -0.118, 1.15))
+    scarf = [ball(prefab + "_knot", knot_at, 0.014, red, 10, 6)]
+    for s in (1, -1):
+        rows = [(knot_at + Vector((0.006 * s, -0.003, -0.008)), 0.012), (knot_at + Vector((0.02 * s, -0.002, -0.05)), 0.02),
+                (knot_at + Vector((0.03 * s, 0.0, -0.085)), 0.014)]
+        verts = []
+        for p, w in rows:
+            verts += [p + Vector((-w, 0, 0.25 * w * s)), p + Vector((w, 0, -0.25 * w * s))]
+        tail = vq.mesh_object(prefab + "_tail", verts, vq.facing_front(verts, grid_faces(3, 2, closed=False)), None, [red])
+        scarf.append(double_sided(tail, gap=0.002))
+    obj = join(prefab, [collar] + scarf)
     export_skinned("AttachItem", prefab, [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))])
 
 
@@ -536,9 +569,10 @@ BUN_CENTRE, BUN_RADIUS = Vector((0, 0.1, 1.56)), 0.058
 def make_hair_bun():
     prefab = "Hair_Bun_01"
     m = hair_material(prefab)
-    # hairline high at the front and behind the ears: forehead, brows and ears stay clear
-    cap = head_cap(prefab, m, lambda a: math.radians(40 - 55 * (1 - math.cos(a)) / 2) if math.cos(a) > -0.3
-                   else math.radians(-28))
+    # hairline high at the forehead, falling quickly to just above the ears at
+    # the temples (no bald sides), low at the nape: forehead, brows and ears stay clear
+    cap = head_cap(prefab, m, lambda a: math.radians(40 * max(math.cos(a), 0.0) ** 3 - 5 * (1 - abs(math.cos(a))))
+                   if math.cos(a) > -0.3 else math.radians(-28))
     bun = ball(prefab + "_bun", BUN_CENTRE, BUN_RADIUS, m, 14, 9)
     obj = join(prefab, [cap, bun])
     export_rigid("Hair", prefab, [obj], vq.HEAD_ORIGIN)
@@ -548,14 +582,18 @@ def make_hair_bun():
 def make_hair_ponytail():
     prefab = "Hair_Ponytail_01"
     m = hair_material(prefab)
-    cap = head_cap(prefab, m, lambda a: math.radians(30 - 70 * (1 - math.cos(a)) / 2))
-    tie = Vector((0, 0.135, 1.48))
-    chain = [tie, tie + Vector((0, 0.05, -0.08)), tie + Vector((0, 0.06, -0.18)), tie + Vector((0, 0.05, -0.28)),
-             tie + Vector((0, 0.04, -0.37))]
+    cap = head_cap(prefab, m, lambda a: math.radians(30 * max(math.cos(a), 0.0) ** 3 - 8 * (1 - abs(math.cos(a)))
+                                                     - 30 * max(-math.cos(a), 0.0)))
+    # tied high at the back of the crown: the tail rises over the head's
+    # outline before it falls, and swings a little to her left, so that it
+    # shows from the front too
+    tie = Vector((0, 0.1, 1.56))
+    chain = [tie, tie + Vector((0.01, 0.075, 0.025)), tie + Vector((0.03, 0.11, -0.07)), tie + Vector((0.05, 0.115, -0.19)),
+             tie + Vector((0.065, 0.1, -0.31))]
     tail = tube(prefab + "_tail", [chain[0] + (chain[1] - chain[0]) * t for t in (0.0, 0.5)] + chain[1:],
-                [0.03, 0.038, 0.04, 0.034, 0.022, 0.004], 10, m)
+                [0.032, 0.042, 0.046, 0.04, 0.026, 0.004], 12, m)
     obj = join(prefab, [cap, tail] + bangs(prefab, m))
-    rigid_with_chain(prefab, "Hair", obj, chain, "Hair_Tail", lambda p: p.y > 0.12 and p.z < 1.5, 0.03)
+    rigid_with_chain(prefab, "Hair", obj, chain, "Hair_Tail", lambda p: p.y > 0.15 and p.z < 1.57, 0.03)
 
 
 def make_hat_witch():
@@ -569,71 +607,6 @@ def make_hat_witch():
     ribbon = lathe(prefab + "_ribbon", [(1.575, 0.118, 0.123), (1.54, 0.131, 0.136)], 40, band, cy=0.01)
     obj = join(prefab, [brim, cone, ribbon])
     rigid_with_chain(prefab, "Accesary", obj, chain, "Hat_Tip", lambda p: p.z > 1.68, 0.04)
-
-
-LENS_CENTRE = Vector((0.044, -0.142, 1.392))
-
-
-def glasses(prefab, frame, lens, rim_points, lens_points, temple_x=0.068, rim_r=0.0018, extra=()):
-    """Glasses in front of the eyes: for the lens of side s (1 left, -1 right)
-    centred at c, rim_points(c, s) is the frame's path (closed by repeating its
-    first point, or open for a half rim) and lens_points(c, s) the lens's edge,
-    filled as a fan from c. extra(frame) gives more parts (bridges, ornaments)."""
-    parts = []
-    for s in (1, -1):
-        c = Vector((LENS_CENTRE.x * s, LENS_CENTRE.y, LENS_CENTRE.z))
-        parts.append(tube(prefab + "_rim", rim_points(c, s), rim_r, 5, frame))
-        edge = lens_points(c, s)
-        n = len(edge)
-        disc = [c + Vector((0, 0.001, 0))] + edge
-        parts.append(vq.mesh_object(prefab + "_lens", disc, vq.facing_front(disc, [(0, i + 1, (i + 1) % n + 1) for i in range(n)]), None, [lens]))
-        parts.append(tube(prefab + "_temple", [Vector((temple_x * s, -0.138, 1.396)), Vector((0.128 * s, -0.1, 1.4)), Vector((0.132 * s, 0.02, 1.395))], 0.0017, 5, frame))
-    parts += extra(frame)
-    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_MESH_ORIGIN)
-    finish("Accesary", prefab, False)
-
-
-def make_glasses_round():
-    prefab = "Glasses_Round_01"
-    frame = mat("Mtl_" + prefab, "#8A6A3A")
-    lens = vq.material("Mtl_" + prefab + "_Lens", vq.hex_color("#DDEEFF", 0.25))
-    glasses(prefab, frame, lens,
-            lambda c, s: [c + Vector((0.024 * math.cos(2 * math.pi * i / 24), 0, 0.022 * math.sin(2 * math.pi * i / 24))) for i in range(25)],
-            lambda c, s: [c + Vector((0.023 * math.cos(2 * math.pi * i / 24), 0.001, 0.021 * math.sin(2 * math.pi * i / 24))) for i in range(24)],
-            extra=lambda f: [tube(prefab + "_bridge", [Vector((-0.02, -0.143, 1.398)), Vector((0, -0.147, 1.404)), Vector((0.02, -0.143, 1.398))], 0.0016, 5, f)])
-
-
-def make_earring_pearl():
-    prefab = "Earring_Pearl_01"
-    pearl = mat("Mtl_" + prefab, "#F6F1E7")
-    parts = [ball(prefab + "_p", Vector((0.128 * s, 0.006, 1.372)), 0.006, pearl) for s in (1, -1)]
-    export_rigid("Accesary", prefab, [join(prefab, parts)], vq.HEAD_MESH_ORIGIN)
-    finish("Accesary", prefab, False)
-
-
-def wrist_frame(side):
-    """The wrist joint, the forearm's direction d and two axes u, w across it."""
-    wrist = vq.BONE_INDEX["Hand_" + side][2]
-    s = 1 if side == "L" else -1
-    d = Vector((vq.ARM_DIR.x * s, 0, vq.ARM_DIR.z))
-    u = d.cross(Vector((0, 1, 0))).normalized()
-    w = Vector((0, 1, 0))
-    return wrist, d, u, w
-
-
-def bracelet(prefab, side, colour):
-    wrist, d, u, w = wrist_frame(side)
-    centre = wrist - d * 0.012
-    path = [centre + (u * math.cos(2 * math.pi * i / 24) * 0.026 + w * math.sin(2 * math.pi * i / 24) * 0.023) for i in range(25)]
-    obj = tube(prefab, path, 0.0035, 6, mat("Mtl_" + prefab, colour))
-    export_rigid("Accesary", prefab, [obj], wrist)
-    finish("Accesary", prefab, False)
-
-
-def make_bracelets():
-    bracelet("BraceletLeft_Bangle_01", "L", "#D8B04C")
-    vq.reset_scene()
-    bracelet("BraceletRight_Bangle_01", "R", "#C9CDD3")
 
 
 # ---------------------------------------------------------------- backgrounds
@@ -694,8 +667,7 @@ ITEMS = {
     "Top_Tshirt_01": make_top_tshirt, "Top_Sailor_01": make_top_sailor, "NeckKara_Sailor_01": make_neckkara_sailor,
     "Top_Turtleneck_01": make_top_turtleneck, "Onepiece_Sundress_01": make_onepiece_sundress,
     "Skirt_Mini_01": make_skirt_mini, "Socks_Knee_01": make_socks_knee,
-    "Glasses_Round_01": make_glasses_round, "Earring_Pearl_01": make_earring_pearl,
-    "Necklace_Pearl_01": make_necklace_pearl, "Bracelets": make_bracelets,
+    "Necklace_Pearl_01": make_necklace_pearl,
 }
 
 
