@@ -188,24 +188,27 @@ def chain_along(frames, phi, z_from, z_to, bones=4, wave=None):
     return [frame_point(frames, phi, z_from + (z_to - z_from) * k / bones, wave) for k in range(bones + 1)]
 
 
-def tail(prefab, m, points, radius, sides=10, locks=3):
-    """A bunch of hair through points: a thick tube and a few thinner locks
-    beside it that end at their own lengths, so the end is not one cone."""
+def tail(prefab, m, points, radius, sides=10, locks=5):
+    """A bunch of hair through points: a thick tube, full down to its last
+    quarter, and thinner locks round it that end at their own lengths and
+    splay a little, so that the end reads as hair and not as one spike."""
     curve = smooth(points, 3)
     n = len(curve)
-    profile = [radius * (0.75 + 0.25 * math.sin(math.pi * min(1.0, t * 2.5))) * max(0.08, min(1.0, (1 - t) / 0.45))
+    profile = [radius * (0.75 + 0.25 * math.sin(math.pi * min(1.0, t * 2.5))) * max(0.06, min(1.0, (1 - t) / 0.28))
                for t in (i / (n - 1) for i in range(n))]
     parts = [base.tube(prefab + "_tail", curve, profile, sides, m)]
     for k in range(locks):
         a = 2 * math.pi * k / locks + 0.5
-        cut = n - 1 - (k % 2) * 2
+        cut = n - 1 - (k % 3)
         off = []
         for i in range(cut + 1):
+            t = i / (n - 1)
             d = (curve[min(i + 1, n - 1)] - curve[max(i - 1, 0)]).normalized()
             side = d.cross(Vector((0, 0, 1)) if abs(d.z) < 0.9 else Vector((1, 0, 0))).normalized()
             up = side.cross(d)
-            off.append(curve[i] + (side * math.cos(a) + up * math.sin(a)) * profile[i] * 0.55)
-        parts.append(base.tube(prefab + "_tail", off, [r * 0.55 for r in profile[:cut + 1]], 6, m))
+            off.append(curve[i] + (side * math.cos(a) + up * math.sin(a)) * radius * 0.5 * (1.0 + 0.8 * t ** 3))
+        widths = [radius * 0.5 * max(0.1, min(1.0, (cut / (n - 1) - i / (n - 1)) / 0.3 + 0.1)) for i in range(cut + 1)]
+        parts.append(base.tube(prefab + "_tail", off, widths, 6, m))
     return parts
 
 
@@ -251,22 +254,27 @@ def hairline_round(front, side, back):
     return edge
 
 
-LONG_FRAMES = [(1.427, 0.0, 0.146, 0.148), (1.33, 0.02, 0.15, 0.13), (1.24, 0.06, 0.175, 0.085),
-               (1.15, 0.08, 0.17, 0.065), (1.0, 0.09, 0.15, 0.055), (0.85, 0.09, 0.14, 0.05)]
+# Long hair falls from the head over the back of the shoulders and then
+# narrows behind the back, so that it bends gently where it meets the
+# shoulders and the arms beside the body stay clear of it.
+LONG_FRAMES = [(1.427, 0.0, 0.146, 0.148), (1.33, 0.02, 0.15, 0.13), (1.26, 0.05, 0.158, 0.1), (1.2, 0.07, 0.148, 0.078),
+               (1.1, 0.085, 0.132, 0.062), (1.0, 0.09, 0.122, 0.055), (0.85, 0.09, 0.115, 0.05)]
 
 
 def make_hair_bob():
     prefab = "Hair_Bob_01"
     m = base.hair_material(prefab, 1)
     frames = [(1.427, 0.0, 0.152, 0.155), (1.37, 0.004, 0.158, 0.152), (1.315, 0.01, 0.138, 0.128)]
-    locks, _ = curtain(prefab, m, frames, math.radians(128), 19, lambda phi: 1.318 + 0.01 * (abs(phi) / 2.2) ** 2,
-                       tip=0.25, grow=1.13, flat=0.5)
+    # many rounded locks that overlap and taper at the ends, so that the bob
+    # reads as one mass of hair and not as a stack of flat cards
+    locks, _ = curtain(prefab, m, frames, math.radians(128), 25, lambda phi: 1.318 + 0.01 * (abs(phi) / 2.2) ** 2,
+                       width=0.03, tip=0.45, grow=1.13, flat=0.85)
     parts = [cap(prefab, m, hairline_round(30, -5, -20), 1.1)] + locks
     parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.11, width=0.022, tip=0.3, jag=0.04)
     hair(prefab, parts)
 
 
-def long_straight(prefab, m, bottom, frames=LONG_FRAMES, wave=None, count=17, spread=math.radians(118)):
+def long_straight(prefab, m, bottom, frames=LONG_FRAMES, wave=None, count=17, spread=math.radians(108)):
     """The long hanging hair behind and the chains through it (left, middle, right)."""
     locks, _ = curtain(prefab, m, frames, spread, count, bottom, wave=wave)
     chains = [(TAIL + side, chain_along(frames, phi, 1.3, bottom(phi) + 0.04, 4, wave))
@@ -279,8 +287,8 @@ def front_locks(prefab, m, bottom, wave=None, width=0.024):
     locks = []
     for s in (1, -1):
         for k, (a, dx) in enumerate(((1.15, 0.0), (1.35, 0.018))):
-            pts = [on_head(a * s, 0.45, 1.1), on_head(a * s, -0.05, 1.14), Vector(((0.14 + dx) * s, -0.05, 1.32)),
-                   Vector(((0.15 + dx) * s, -0.07, 1.2)), Vector(((0.14 + dx) * s, -0.085, bottom + 0.03 * k))]
+            pts = [on_head(a * s, 0.45, 1.1), on_head(a * s, -0.05, 1.14), Vector(((0.135 + dx) * s, -0.05, 1.32)),
+                   Vector(((0.138 + dx) * s, -0.07, 1.2)), Vector(((0.128 + dx) * s, -0.085, bottom + 0.03 * k))]
             if wave:
                 pts = [p + Vector((wave(0.0, p.z) * s, 0, 0)) for p in pts]
             curve = smooth(pts, 2)
@@ -345,8 +353,8 @@ def wavy(phi, z):
 def make_hair_long_wavy():
     prefab = "Hair_LongWavy_01"
     m = base.hair_material(prefab, 2)
-    frames = [(1.427, 0.0, 0.15, 0.15), (1.33, 0.02, 0.165, 0.135), (1.24, 0.06, 0.2, 0.095),
-              (1.12, 0.08, 0.2, 0.075), (0.95, 0.09, 0.18, 0.065)]
+    frames = [(1.427, 0.0, 0.15, 0.15), (1.33, 0.02, 0.16, 0.135), (1.26, 0.05, 0.168, 0.105), (1.2, 0.07, 0.158, 0.085),
+              (1.1, 0.085, 0.142, 0.07), (0.95, 0.09, 0.13, 0.062)]
     locks, chains = long_straight(prefab, m, lambda phi: 0.97 + 0.04 * math.cos(phi * 3.2), frames, wavy, 17)
     parts = [cap(prefab, m, hairline_round(32, -10, -10), 1.1)] + locks + front_locks(prefab, m, 1.06, wavy, 0.026)
     parts += fringe(prefab, m, 9, -0.75, 0.4, e_to=0.3, grow=1.11, width=0.025, sweep=0.5, jag=0.04)
@@ -377,7 +385,7 @@ def make_hair_half_up():
     prefab = "Hair_HalfUp_01"
     m = base.hair_material(prefab, 10)
     accent = base.mat("Mtl_" + prefab + "_Ribbon", "#FFFFFF")
-    frames = LONG_FRAMES[:4] + [(1.05, 0.085, 0.16, 0.06)]
+    frames = LONG_FRAMES[:4] + [(1.05, 0.088, 0.128, 0.058)]
     locks, chains = long_straight(prefab, m, lambda phi: 1.08 + 0.03 * abs(phi), frames, None, 15)
     parts = [cap(prefab, m, hairline_round(30, -10, -10), 1.1)] + locks
     parts += fringe(prefab, m, 10, -0.8, 0.8, e_to=0.3, grow=1.11, width=0.022, tip=0.5, jag=0.03)
