@@ -185,6 +185,27 @@ TEST(DesktopAdSdk, ADestroyedAdSaysNothingMoreAndBannersShowOnceLoaded) {
     EXPECT_FALSE(sdk.ShownBanner());
 }
 
+// Scripts change the outcomes while the app runs; the shows keep counting.
+TEST(DesktopAdSdk, NewOutcomesStartFromTheirFirstAndShowNumbersGoOn) {
+    DesktopAdSdk sdk(AdDialect::Plumo, Quick({AdOutcome::Complete}));
+    Heard heard;
+    heard.Listen(sdk);
+    std::vector<std::uint64_t> shows;
+    for (int round = 0; round < 3; ++round) {
+        if (round == 1) sdk.SetOutcomes({AdOutcome::Skip, AdOutcome::FailToShow});
+        sdk.Load(AdFormat::Rewarded, "r", {});
+        sdk.AdvanceTo(sdk.Now() + 1);
+        shows.push_back(sdk.Show(AdFormat::Rewarded, "r"));
+        sdk.AdvanceTo(sdk.Now() + 10);
+    }
+    EXPECT_EQ(shows, (std::vector<std::uint64_t>{1, 2, 3}));
+    std::vector<AdEventType> results;
+    for (auto type : heard.Types())
+        if (type != AdEventType::Loaded) results.push_back(type);
+    EXPECT_EQ(results, (std::vector<AdEventType>{AdEventType::Finished, AdEventType::Skipped,
+                                                 AdEventType::ShowFailed}));
+}
+
 TEST(DesktopAdSdk, OutcomeListsParseOrNameTheBadWord) {
     std::string error;
     EXPECT_EQ(platform::ParseAdOutcomes("complete,skip,late", error),

@@ -114,7 +114,7 @@ void DesktopAdSdk::SetOutcomes(std::vector<AdOutcome> outcomes) {
     if (outcomes.empty()) return;
     std::lock_guard lock(mutex);
     options.outcomes = std::move(outcomes);
-    shows = 0;
+    nextOutcome = 0;
 }
 
 void DesktopAdSdk::SetFillRate(double fillRate) {
@@ -168,8 +168,9 @@ std::uint64_t DesktopAdSdk::Show(AdFormat format, const std::string& placement) 
     if (playing) return 0;
     loaded.erase(key);
     const auto show = ++shows;
-    const auto outcome = format == AdFormat::Rewarded ? options.outcomes[(show - 1) % options.outcomes.size()]
-                                                      : AdOutcome::Complete;
+    const auto outcome = format == AdFormat::Rewarded
+                             ? options.outcomes[nextOutcome++ % options.outcomes.size()]
+                             : AdOutcome::Complete;
     ScheduleShow(key, show, outcome);
     return show;
 }

@@ -141,7 +141,9 @@ private:
     std::map<std::string, std::string> values;
     std::optional<Playing> playing;
     std::optional<std::string> shownBanner;
+    // Show numbers never repeat, so a late event cannot pass for a later show's.
     std::uint64_t loads = 0, shows = 0;
+    std::size_t nextOutcome = 0;
 
     std::mutex listenerMutex;
     Listener listener;
