@@ -223,11 +223,14 @@ def make_bg_beach():
              base.box(prefab + "_sea", (-30, 3.0, -0.06), (30, 30, -0.03), sea),
              base.box(prefab + "_surf", (-14, 2.85, -0.02), (14, 3.15, 0.004), m("Surf", "#FFFFFF")),
              base.box(prefab + "_sky", (-40, 30, -0.1), (40, 30.1, 16), m("Sky", "#8FD3F4", GLOW)),
-             base.ball(prefab + "_sun", Vector((5.0, 29.5, 7.5)), 1.1, m("Sun", "#FFE27A", GLOW), 12, 6),
+             # Left of the model's head in every framing, clear of the menu buttons down the right edge.
+             base.ball(prefab + "_sun", Vector((-2.2, 29.5, 3.0)), 1.1, m("Sun", "#FFE27A", GLOW), 12, 6),
              base.ball(prefab + "_island", Vector((-8.0, 28.0, -1.5)), 2.6, m("Island", "#5AA36B"), 12, 6)]
     red, white = m("Parasol", "#E4473C"), m("ParasolStripe", "#FFFFFF")
     px, py = -1.5, 1.8
-    parts.append(cylinder(prefab + "_pole", (px, py, 0), 0.03, 1.9, white, 6))
+    # A pole thick and grey enough to read against the sand: a thin white one
+    # left the canopy floating.
+    parts.append(cylinder(prefab + "_pole", (px, py, 0), 0.05, 1.9, m("ParasolPole", "#C9CDD6"), 8))
     parts.append(striped_cone(prefab + "_canopy", (px, py, 1.6), 1.0, 0.4, [red, white]))
     parts.append(turned(block(prefab + "_towel", (px + 0.3, py - 0.2, 0.0), (0.7, 1.5, 0.01), m("Towel", "#49B6C8")),
                         20, (px, py, 0)))
