@@ -669,7 +669,7 @@ STRINGS = [
     (140, "Cancel", "취소", "キャンセル"),
     # The title screen (shown before the table is read: the screen sets them).
     (141, "Vestiqora", "베스티코라", "ベスティコラ"),
-    (142, "More", "더 보기", "もっと見る"),
+    (142, "More", "더 보기", "その他"),
 ]
 
 # Shop offers, all paid for with rewarded videos ("ad"). Offer 2 is the welcome
