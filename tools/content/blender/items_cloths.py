@@ -869,19 +869,33 @@ def heel(prefab, blend, width, material, tip=0.006):
 
 
 def shoe(prefab, colour, keep, push, parts_of):
-    obj, weights = base.shoe_upper(prefab, keep, colour, push)
+    """keep: a height (the opening's, everywhere the same), a low_cut, or a
+    test of a face centre (straps and open backs, cut along the body's faces)."""
+    if isinstance(keep, (int, float)):
+        height = keep
+        keep, opening = (lambda c: c.z < height), (lambda p: height)
+    else:
+        opening = getattr(keep, "opening", None)
+    obj, weights = base.shoe_upper(prefab, keep, colour, push, opening)
     base.export_skinned("Cloths", prefab, [(obj, weights)] + parts_of(obj.data.materials[0]))
 
 
 def make_shoes_sneaker():
     prefab = "Shoes_Sneaker_01"
     rubber = base.mat("Mtl_" + prefab + "_Sole", "#D9D4CC")
-    shoe(prefab, "#FFFFFF", lambda c: c.z < 0.095, 0.011, lambda m: soles(prefab, rubber, 0.014, grow=0.003))
+    shoe(prefab, "#FFFFFF", 0.095, 0.011, lambda m: soles(prefab, rubber, 0.014, grow=0.003))
 
 
 def low_cut(front_z, back_z):
-    """A shoe opening lower at the instep than at the heel."""
-    return lambda c: c.z < front_z + (back_z - front_z) * max(0.0, min(1.0, (c.y + 0.06) / 0.08))
+    """A shoe opening lower at the instep than at the heel: a test of a face
+    centre, with the opening's height at a point as its .opening."""
+    def opening(p):
+        return front_z + (back_z - front_z) * max(0.0, min(1.0, (p.y + 0.06) / 0.08))
+
+    def keep(c):
+        return c.z < opening(c)
+    keep.opening = opening
+    return keep
 
 
 def make_shoes_loafer():
@@ -927,7 +941,7 @@ def make_shoes_heel():
 def make_shoes_boots():
     prefab = "Shoes_Boots_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#3B2619")
-    shoe(prefab, "#8E5B3A", lambda c: c.z < 0.17, 0.011, lambda m: soles(prefab, sole, 0.016, blend=0.3) + heel(prefab, 0.3, 0.025, sole, 0.022))
+    shoe(prefab, "#8E5B3A", 0.17, 0.011, lambda m: soles(prefab, sole, 0.016, blend=0.3) + heel(prefab, 0.3, 0.025, sole, 0.022))
 
 
 def make_shoes_longboots():
@@ -942,7 +956,7 @@ def make_shoes_longboots():
             cuff.data.transform(Matrix.Translation((0.072 * s, -0.004, 0)))
             out.append(auto(cuff))
         return out
-    shoe(prefab, "#26232C", lambda c: c.z < 0.45, 0.011, parts)
+    shoe(prefab, "#26232C", 0.45, 0.011, parts)
 
 
 def make_shoes_maryjane():
@@ -963,7 +977,7 @@ def make_shoes_maryjane():
 def make_shoes_platform():
     prefab = "Shoes_Platform_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#FFFFFF")
-    shoe(prefab, "#B7A0E6", lambda c: c.z < 0.11, 0.012, lambda m: soles(prefab, sole, 0.035, grow=0.004, blend=0.5) + heel(prefab, 0.5, 0.03, sole, 0.03))
+    shoe(prefab, "#B7A0E6", 0.11, 0.012, lambda m: soles(prefab, sole, 0.035, grow=0.004, blend=0.5) + heel(prefab, 0.5, 0.03, sole, 0.03))
 
 
 def make_shoes_slipper():

@@ -373,13 +373,25 @@ def make_socks_knee():
     socks(prefab, mat("Mtl_" + prefab, "#27304F"), lambda c: c.z < 0.47)
 
 
-def shoe_upper(prefab, keep, colour, push):
+def shoe_upper(prefab, keep, colour, push, opening=None):
     """The faces of the bare legs that keep(centre) picks, standing off by
     push, in one material, and their weights: the foot's own, taken before
-    the push, so that the shoe bends exactly as the foot inside it."""
+    the push, so that the shoe bends exactly as the foot inside it. With
+    opening(point), the height of the shoe's opening there, the cut edge's
+    vertices are moved to that height: a clean line instead of the teeth
+    of the body's faces."""
     upper, lower = body_meshes()
     vq.remove(upper)
     obj = keep_faces(lower, keep)
+    if opening is not None:
+        import bmesh
+        bm = bmesh.new()
+        bm.from_mesh(obj.data)
+        for v in {v for e in bm.edges if e.is_boundary for v in e.verts}:
+            v.co.z = opening(v.co)
+        bm.to_mesh(obj.data)
+        bm.free()
+        obj.data.update()
     weights = vq.auto_weights([v.co.copy() for v in obj.data.vertices])
     cloth = mat("Mtl_" + prefab, colour)
     dress(obj, prefab, lambda c: True, cloth, cloth, push=push)
