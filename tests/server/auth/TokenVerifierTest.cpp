@@ -22,11 +22,14 @@ constexpr int64_t kNow = 1'800'000'000;
 
 std::string Url(const std::string& bytes) { return EncodeBase64Url(bytes); }
 
-std::string BigNumberParam(const KeyHandle& key, const char* name) {
+// The parameter's big-endian bytes, left-padded to width when one is given:
+// a key set carries P-256 coordinates at their full 32 bytes, also when the
+// number starts with a zero byte (one key in 256).
+std::string BigNumberParam(const KeyHandle& key, const char* name, int width = 0) {
     BIGNUM* n = nullptr;
     EVP_PKEY_get_bn_param(key.get(), name, &n);
-    std::string bytes(size_t(BN_num_bytes(n)), '\0');
-    BN_bn2bin(n, reinterpret_cast<unsigned char*>(bytes.data()));
+    std::string bytes(size_t(width > 0 ? width : BN_num_bytes(n)), '\0');
+    BN_bn2binpad(n, reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
     BN_free(n);
     return bytes;
 }
@@ -59,8 +62,8 @@ struct Provider {
                                       {{"kty", "EC"},
                                        {"kid", "e1"},
                                        {"crv", "P-256"},
-                                       {"x", Url(BigNumberParam(ec, OSSL_PKEY_PARAM_EC_PUB_X))},
-                                       {"y", Url(BigNumberParam(ec, OSSL_PKEY_PARAM_EC_PUB_Y))}},
+                                       {"x", Url(BigNumberParam(ec, OSSL_PKEY_PARAM_EC_PUB_X, 32))},
+                                       {"y", Url(BigNumberParam(ec, OSSL_PKEY_PARAM_EC_PUB_Y, 32))}},
                                       {{"kty", "oct"}, {"kid", "s1"}, {"k", "c2VjcmV0"}}}}};
         return set.dump();
     }
