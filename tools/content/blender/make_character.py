@@ -46,9 +46,15 @@ def body_graph():
         mid = add((b["UpperArm"][2] + b["UpperArm"][3]) / 2, (0.034, 0.034), sh)
         el = add(b["LowerArm"][2], (0.027, 0.027), mid)
         wr = add(b["Hand"][2], (0.021, 0.018), el)
-        palm = add(b["Hand"][2] + vq.ARM_DIR * 0.0 + (b["Hand"][3] - b["Hand"][2]) * 0.45, (0.03, 0.013), wr)
-        add(b["Hand"][3], (0.018, 0.009), palm)
-        add(b["Hand"][2] + (b["Hand"][3] - b["Hand"][2]) * 0.55 + Vector((-0.004 * s, -0.022, 0.0)), (0.008, 0.008), palm)
+        # the hand: a palm, four fingers side by side (front to back, the
+        # index finger in front) and a thumb in front of them
+        w, d = b["Hand"][2], (b["Hand"][3] - b["Hand"][2]).normalized()
+        palm = add(w + d * 0.034, (0.025, 0.012), wr)
+        for off, reach in ((-0.0155, 0.9), (-0.0052, 1.0), (0.0052, 0.95), (0.0155, 0.8)):
+            knuckle = add(w + d * 0.054 + Vector((0, off, 0)), (0.0062, 0.0058), palm)
+            add(w + d * (0.054 + 0.034 * reach) + Vector((0, off * 1.1, 0)), (0.0046, 0.0044), knuckle)
+        thumb = add(w + d * 0.024 + Vector((-0.003 * s, -0.02, 0.0)), (0.0075, 0.0075), palm)
+        add(w + d * 0.05 + Vector((-0.006 * s, -0.031, 0.0)), (0.0052, 0.0052), thumb)
         lg = {n: vq.BONE_INDEX[n + ("_L" if s > 0 else "_R")] for n in ("UpperLeg", "LowerLeg", "Foot", "Toes")}
         hip = add(lg["UpperLeg"][2] + Vector((0, 0, 0.0)), (0.08, 0.08), pelvis)
         th = add(lg["UpperLeg"][2] * 0.5 + lg["UpperLeg"][3] * 0.5, (0.066, 0.066), hip)

@@ -19,9 +19,9 @@ if arm is not None and arm.animation_data:
     if action:
         arm.animation_data.action = bpy.data.actions[action]
 scene.frame_set(frame)
-target = {"face": Vector((0, 0, 1.40)), "feet": Vector((0, -0.04, 0.08)), "feetside": Vector((0, -0.04, 0.08)), "headside": Vector((0, 0, 1.42)), "headback": Vector((0, 0, 1.42)), "hand": Vector((-0.40, 0, 0.74)), "front": Vector((0, 0, 0.82)), "side": Vector((0, 0, 0.82)), "threequarter": Vector((0, 0, 0.82))}[view]
-dist = {"face": 0.9, "feet": 0.9, "feetside": 0.7, "headside": 0.9, "headback": 0.9, "hand": 0.6}.get(view, 4.2)
-direction = {"feet": Vector((0.6, -0.7, 0.35)).normalized(), "feetside": Vector((1, 0, 0.1)).normalized(), "headside": Vector((1, 0, 0)), "headback": Vector((0.3, 1, 0.1)).normalized(), "hand": Vector((-0.3, -1, 0)).normalized(),"front": Vector((0, -1, 0)), "face": Vector((0, -1, 0)), "side": Vector((1, 0, 0)), "threequarter": Vector((0.7, -0.7, 0.15)).normalized()}[view]
+target = {"face": Vector((0, 0, 1.40)), "feet": Vector((0, -0.04, 0.08)), "feetside": Vector((0, -0.04, 0.08)), "headside": Vector((0, 0, 1.42)), "headback": Vector((0, 0, 1.42)), "hand": Vector((-0.41, 0, 0.82)), "front": Vector((0, 0, 0.82)), "side": Vector((0, 0, 0.82)), "threequarter": Vector((0, 0, 0.82))}[view]
+dist = {"face": 0.9, "feet": 0.9, "feetside": 0.7, "headside": 0.9, "headback": 0.9, "hand": 0.45}.get(view, 4.2)
+direction = {"feet": Vector((0.6, -0.7, 0.35)).normalized(), "feetside": Vector((1, 0, 0.1)).normalized(), "headside": Vector((1, 0, 0)), "headback": Vector((0.3, 1, 0.1)).normalized(), "hand": Vector((0, -1, 0)),"front": Vector((0, -1, 0)), "face": Vector((0, -1, 0)), "side": Vector((1, 0, 0)), "threequarter": Vector((0.7, -0.7, 0.15)).normalized()}[view]
 cam_data = bpy.data.cameras.new("cam")
 cam_data.lens = 60
 cam = bpy.data.objects.new("cam", cam_data)
