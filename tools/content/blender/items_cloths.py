@@ -495,6 +495,12 @@ def make_skirt_tiered():
     tiers = [(0.955, 0.86, (0.1, 0.078), (0.158, 0.118), a), (0.87, 0.76, (0.158, 0.118), (0.2, 0.165), b), (0.775, 0.66, (0.2, 0.165), (0.25, 0.215), a)]
     for k, (z0, z1, r0, r1, m) in enumerate(tiers):
         rings = tier(z0, z1, r0, r1)
+        if k:
+            # each tier starts under the one above it and stays inside that
+            # one's wavy hem down to it, then flares: the two never cross
+            above = tiers[k - 1]
+            tucked = (above[1], above[3][0] * (0.9 - 0.02 * k), above[3][1] * (0.9 - 0.02 * k))
+            rings = [(z0 + 0.02, r0[0] * 0.86, r0[1] * 0.86), tucked, (above[1] - 0.03, (tucked[1] + r1[0]) / 2 * 1.03, (tucked[2] + r1[1]) / 2 * 1.03), (z1, r1[0], r1[1])]
         parts.append(hips(ruffle(prefab + "_part_tier", rings, m, folds=12 + 6 * k, depth=0.04 + 0.02 * k), rings))
     export_skirt(prefab, parts)
 

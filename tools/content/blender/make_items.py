@@ -327,6 +327,13 @@ def skirt(prefab, colour, hem_z, hem_r):
     rings = skirt_rings(0.955, hem_z, (0.1, 0.078), hem_r)
     if hem_z < 0.8:
         rings = sorted(rings + [(0.86, 0.152, 0.112)], key=lambda r: -r[0])
+    # below the seat the skirt never narrows again: the ring over the seat
+    # would otherwise stand out from its neighbours as a tab at each hip
+    widest = [0.0, 0.0]
+    for k, (z, rx, ry) in enumerate(rings):
+        widest = [max(widest[0], rx), max(widest[1], ry)]
+        if z <= 0.86:
+            rings[k] = (z, widest[0], widest[1])
     obj = double_sided(lathe(prefab, rings, 48, mat("Mtl_" + prefab, colour), cy=0.004))
     export_skinned("Cloths", prefab, [(obj, skirt_weights([v.co for v in obj.data.vertices], rings_width(rings)))])
 
