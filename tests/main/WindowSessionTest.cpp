@@ -37,6 +37,10 @@ TEST(WindowSession, AClickOnTheStartButtonOpensTheDressingScreen) {
     runner.RunFrames(3);
     auto* context = runner.Context();
     ASSERT_NE(context, nullptr);
+    // A first run opens on the agreement; declining it leaves the title.
+    ASSERT_EQ(context->GetStateManager()->GetCurrentState()->stateName, "UserAgree");
+    context->HandleUIMessage("UserAgreeNO");
+    runner.RunFrames(1);
     ASSERT_EQ(context->GetStateManager()->GetCurrentState()->stateName, "Title");
 
     ASSERT_TRUE(context->titlePanel);
