@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "codec/Json.h"
 #include "codec/PacketRecords.h"
@@ -172,6 +173,9 @@ bool GameServer::Run() {
     return ok;
 }
 
-void GameServer::Stop() { http_->stop(); }
+void GameServer::Stop() {
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->stop();
+}
 
 }  // namespace vestiqora::server

@@ -32,6 +32,8 @@ public:
     int Bind();
     // Serves until Stop; requests in flight are finished before it returns.
     bool Run();
+    // Waits for Run to have started: the library ignores a stop that comes
+    // before its loop, which would then serve on after the stop was asked.
     void Stop();
 
     // The development issuer (nullptr without --dev-auth), for the tests.

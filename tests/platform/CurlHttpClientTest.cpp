@@ -47,6 +47,8 @@ public:
         port = server.bind_to_any_port("127.0.0.1");
         // Bound sockets already listen: connections wait until the loop accepts them.
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop before the loop runs would be lost and the join would hang.
+        while (!server.is_running()) std::this_thread::yield();
     }
     ~LocalServer() {
         Release();
