@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "DressedRoom.h"
 #include "app/styledb/StyleDB.h"
 #include "main/Runner.h"
 #include "main/SessionScript.h"
@@ -20,53 +21,7 @@
 
 namespace {
 
-// A first run opens on the agreement; declining it leaves the title.
-constexpr const char* kPastTheAgreement = "frames 2\nsend UserAgreeNO\nframes 1\nexpect-screen Title\n";
-
-// The room with hair, top, skirt, socks, shoes, hat and glasses on, in the
-// café, the item panel closed.
-constexpr const char* kDressTheRoom = R"(tap PlayButton
-frames 32
-expect-log Level Loaded
-tap SubCategory hair
-frames 1
-tap Item hair 32
-frames 1
-tap SubCategory shirts
-frames 1
-tap Item shirts 104
-frames 1
-tap SubCategory skirts
-frames 1
-tap Item skirts 151
-frames 1
-tap SubCategory socks
-frames 1
-tap Item socks 252
-frames 1
-drag {DRAG}
-frames 1
-tap SubCategory shoes
-frames 1
-tap Item shoes 300
-frames 1
-tap props
-frames 1
-tap Item hat 109
-frames 1
-tap SubCategory glasses
-frames 1
-tap Item glasses 200
-frames 1
-tap effect
-frames 1
-tap Item bg 2
-frames 1
-tap ItemListToggle2
-frames 30
-)";
-
-constexpr const char* kRestOnTheTitle = "frames 30\n";
+std::string RestOnTheTitle(int) { return "frames 30\n"; }
 
 double ProcessCpuSeconds() {
     timespec now{};
@@ -82,7 +37,7 @@ double WallSeconds() {
 
 // args: width, height, and 1 for the lean frame path (2 samples), 0 for the
 // full one at 4 samples, as frames were made before.
-void Frames(benchmark::State& state, const char* setUp) {
+void Frames(benchmark::State& state, std::string (*setUp)(int screenWidth)) {
     testsupport::TempDir data;
     vestiqora::RunnerOptions options;
     options.headless = true;
@@ -98,13 +53,7 @@ void Frames(benchmark::State& state, const char* setUp) {
         state.SkipWithError("the app did not start with a renderer");
         return;
     }
-    // The sub-category row is dragged by the same share of the screen at
-    // either size.
-    std::string script = std::string(kPastTheAgreement) + setUp;
-    if (const auto at = script.find("{DRAG}"); at != std::string::npos) {
-        const auto scaled = [&](int pixels) { return std::to_string(pixels * options.screenWidth / 1080); };
-        script.replace(at, 6, scaled(900) + " " + scaled(799) + " " + scaled(-600) + " 0");
-    }
+    const std::string script = benchsupport::kPastTheAgreement + setUp(options.screenWidth);
     if (state.range(2) == 0) {
         runner.GetRenderer()->SetFramePath(engine::Renderer::FramePath::Full);
         runner.GetRenderer()->SetAntiAliasing(engine::Renderer::kPictureAntiAliasing);
@@ -125,8 +74,8 @@ void Frames(benchmark::State& state, const char* setUp) {
     vestiqora::StyleDB::UnloadDB();
 }
 
-void BM_Room(benchmark::State& state) { Frames(state, kDressTheRoom); }
-void BM_TitleAtRest(benchmark::State& state) { Frames(state, kRestOnTheTitle); }
+void BM_Room(benchmark::State& state) { Frames(state, benchsupport::DressTheRoom); }
+void BM_TitleAtRest(benchmark::State& state) { Frames(state, RestOnTheTitle); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "lean"});

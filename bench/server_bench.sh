@@ -3,12 +3,16 @@
 # /user/savedataset at 1, 8 and 64 connections, on SQLite and on PostgreSQL
 # with 1 and 4 server processes (sharing one port through SO_REUSEPORT, the
 # kernel spreading the connections), beside cpp-httplib's empty handler with
-# the same settings as the ceiling. Prints requests/s, p50 and p99.
+# the same settings as the ceiling. Requests are spread over many accounts
+# (VQ_BENCH_ACCOUNTS, default 256), each with its own token, as real load
+# is. Prints requests/s, p50 and p99.
 # Usage: bench/server_bench.sh [SECONDS per run, default 5]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
 threads=64
+# Writes and reads are spread over this many accounts.
+accounts=${VQ_BENCH_ACCOUNTS:-256}
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j 6 --target vestiqora-server EmptyHandlerServer >/dev/null
@@ -39,15 +43,32 @@ wait_ready() {
   exit 1
 }
 
-# A wrk script that POSTs one body with the bearer token.
-lua_for() { # FILE BODYFILE TOKEN
+# A wrk script that POSTs, in turn, each account's body with its bearer
+# token (LIST: lines "TOKEN BODYFILE"); each wrk thread starts at another
+# account, so the load is spread over all of them.
+lua_for() { # FILE LIST
   cat >"$1" <<LUA
-local f = io.open("$2", "rb")
-wrk.method = "POST"
-wrk.body = f:read("*a")
-f:close()
-wrk.headers["Content-Type"] = "application/json"
-wrk.headers["Authorization"] = "Bearer $3"
+local requests = {}
+for line in io.lines("$2") do
+  local token, file = line:match("(%S+) (%S+)")
+  local f = io.open(file, "rb")
+  requests[#requests + 1] = wrk.format("POST", nil,
+    { ["Content-Type"] = "application/json", ["Authorization"] = "Bearer " .. token }, f:read("*a"))
+  f:close()
+end
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("first", threads * 7919)
+end
+local turn = 0
+function init(args)
+  turn = (first or 0) % #requests
+end
+function request()
+  turn = turn % #requests + 1
+  return requests[turn]
+end
 LUA
 }
 
@@ -79,23 +100,48 @@ ceiling_rows=()
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $(echo "$4" | cut -d' ' -f1) | $(echo "$4" | cut -d' ' -f2) | $(echo "$4" | cut -d' ' -f3) |"); }
 
-# The bodies: the account's info request, and the largest copy that fits
-# the 64 KB body limit.
-make_bodies() { # USERID KEY
-  python3 - "$1" "$2" "$work" <<'PY'
-import base64, json, sys
-userid, key, work = sys.argv[1:4]
-def body(record):
+# The accounts: each signs in with a dev token, registers, and gets the
+# bodies of its info request and of the largest copy that fits the 64 KB
+# body limit. Writes info.list and save.list for lua_for; prints the copy's
+# size.
+make_accounts() { # PORT DIR
+  python3 - "$1" "$2" "$accounts" <<'PY'
+import base64, json, os, sys, urllib.request
+port, out, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+base = "http://127.0.0.1:%s" % port
+def post(path, body, token=None):
+    request = urllib.request.Request(base + path, data=body.encode(), method="POST")
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request) as reply:
+        return reply.read().decode()
+def wire(record):
     return base64.b64encode(json.dumps(record, separators=(",", ":")).encode()).decode()
 copy = {"coin": 123456, "saveOpen": 33,
         "itemlist": ["shop_item_%04d" % i for i in range(900)],
         "stampIDList": list(range(300)), "stampCounts": [i % 6 for i in range(300)],
         "pallateOpenList": list(range(200)),
         "enableItemKey": ["Hair%04d" % i for i in range(900)], "enableItemValue": list(range(900))}
-save = body({"userid": userid, "platformid": 1, "savedata": json.dumps(copy, separators=(",", ":"))})
-assert len(save) < 65536, len(save)
-open(work + "/save.body", "w").write(save)
-open(work + "/info.body", "w").write(body({"userkey": key, "platformid": 1}))
+os.makedirs(out, exist_ok=True)
+info_list, save_list = [], []
+for n in range(count):
+    email = "bench%04d@example.com" % n
+    token = json.loads(post("/dev/token", json.dumps({"email": email, "provider": "google"})))["id_token"]
+    key = email + ".g"
+    info = wire({"userkey": key, "platformid": 1})
+    post("/user/regist", info, token)
+    userid = json.loads(base64.b64decode(post("/user/info", info, token)))["data"]["userid"]
+    save = wire({"userid": userid, "platformid": 1, "savedata": json.dumps(copy, separators=(",", ":"))})
+    assert len(save) < 65536, len(save)
+    # Each account holds a full copy while its info is read, as a real one does.
+    post("/user/savedataset", save, token)
+    for kind, body, listing in (("info", info, info_list), ("save", save, save_list)):
+        path = "%s/%s_%d.body" % (out, kind, n)
+        open(path, "w").write(body)
+        listing.append("%s %s" % (token, path))
+open(out + "/info.list", "w").write("\n".join(info_list) + "\n")
+open(out + "/save.list", "w").write("\n".join(save_list) + "\n")
+open(out + "/save.size", "w").write(str(len(save)))
 print(len(save))
 PY
 }
@@ -110,22 +156,10 @@ run_server_set() { # LABEL DB PROCESSES
     pids+=($!)
     wait_ready "$port"
   done
-  local token
-  token=$(curl -s -X POST "http://127.0.0.1:$port/dev/token" -d '{"email":"bench@example.com","provider":"google"}' |
-    python3 -c 'import json,sys; print(json.load(sys.stdin)["id_token"])')
-  local regist
-  regist=$(printf '{"userkey":"bench@example.com.g","platformid":1}' | base64 -w0)
-  curl -s -o /dev/null -H "Authorization: Bearer $token" -X POST "http://127.0.0.1:$port/user/regist" -d "$regist"
-  local userid
-  userid=$(curl -s -H "Authorization: Bearer $token" -X POST "http://127.0.0.1:$port/user/info" -d "$regist" |
-    base64 -d | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["userid"])')
   local size
-  size=$(make_bodies "$userid" "bench@example.com.g")
-  # The account holds a full copy while its info is read, as a real one does.
-  curl -s -o /dev/null -H "Authorization: Bearer $token" -X POST "http://127.0.0.1:$port/user/savedataset" \
-    -d "@$work/save.body"
-  lua_for "$work/info.lua" "$work/info.body" "$token"
-  lua_for "$work/save.lua" "$work/save.body" "$token"
+  size=$(make_accounts "$port" "$work/accounts")
+  lua_for "$work/info.lua" "$work/accounts/info.list"
+  lua_for "$work/save.lua" "$work/accounts/save.list"
   for c in 1 8 64; do row "$label" "/user/info" "$c" "$(measure "http://127.0.0.1:$port/user/info" "$work/info.lua" "$c")"; done
   for c in 1 8 64; do
     row "$label" "/user/savedataset ($size B)" "$c" \
@@ -138,7 +172,7 @@ run_server_set "SQLite" "$work/data/accounts.sqlite" 1
 measure_ceiling
 # What SQLite itself commits durably here (WAL, synchronous=FULL, one writer
 # upserting a copy of the same size): the reference for the write rows.
-sqlite_rate=$(python3 - "$work/reference.sqlite" "$(wc -c <"$work/save.body")" <<'PY'
+sqlite_rate=$(python3 - "$work/reference.sqlite" "$(cat "$work/accounts/save.size")" <<'PY'
 import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("PRAGMA journal_mode=WAL"); db.execute("PRAGMA synchronous=FULL")

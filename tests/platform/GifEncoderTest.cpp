@@ -212,4 +212,35 @@ TEST(ColorQuantizer, FewColoursComeBackExactlyAndGradientsClose) {
     }
 }
 
+// A flat area of a colour the palette holds beside a plane of 65,536
+// colours (red across, green down), more than a palette holds closely:
+// dithering changes the entries chosen on the plane, never on the flat area.
+TEST(ColorQuantizer, OnlyColoursBetweenPaletteEntriesAreDithered) {
+    constexpr int kFlat = 32;
+    RgbPixels frame{kFlat + 256, 256, {}};
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (x < kFlat)
+                frame.rgb.insert(frame.rgb.end(), {37, 91, 140});
+            else
+                frame.rgb.insert(frame.rgb.end(),
+                                 {static_cast<std::uint8_t>(x - kFlat), static_cast<std::uint8_t>(y), 128});
+        }
+    const auto plain = ColorQuantizer::Quantize(frame, 0.0f);
+    const auto dithered = ColorQuantizer::Quantize(frame, 1.0f);
+    ASSERT_EQ(plain.palette, dithered.palette);
+    int flatChanged = 0, planeChanged = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * frame.width + x);
+            if (plain.indices[i] != dithered.indices[i]) ++(x < kFlat ? flatChanged : planeChanged);
+        }
+    EXPECT_EQ(flatChanged, 0) << "the flat area is dithered";
+    EXPECT_GT(planeChanged, 256 * 256 / 20);
+    const std::size_t flat = dithered.indices[0];
+    EXPECT_EQ(dithered.palette[flat * 3], 37);
+    EXPECT_EQ(dithered.palette[flat * 3 + 1], 91);
+    EXPECT_EQ(dithered.palette[flat * 3 + 2], 140);
+}
+
 }  // namespace

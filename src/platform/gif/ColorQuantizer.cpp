@@ -10,6 +10,10 @@ constexpr int kCells = 1 << 16;
 
 constexpr int CellOf(int r, int g, int b) { return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3); }
 
+// Pixels are mapped through a lookup table over 6-6-6 bit cells.
+constexpr int kFineCells = 1 << 18;
+constexpr int FineCellOf(int r, int g, int b) { return (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2); }
+
 struct Cell {
     std::uint32_t count = 0;
     std::uint32_t r = 0, g = 0, b = 0;  // sums
@@ -120,6 +124,12 @@ std::uint8_t Nearest(const QuantizedFrame& frame, int r, int g, int b) {
     return static_cast<std::uint8_t>(best);
 }
 
+// A pixel whose nearest palette colour is this close (squared distance,
+// about 5 levels) keeps it undithered: flat areas the palette holds stay
+// clean (dither noise there costs sharpness and file size), and only
+// colours that fall between palette entries (gradients) are dithered.
+constexpr int kPlainError = 25;
+
 constexpr std::array<int, 16> kBayer{0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
 
 }  // namespace
@@ -142,20 +152,28 @@ QuantizedFrame ColorQuantizer::Quantize(const RgbPixels& frame, float ditherStre
                       static_cast<int>(std::lround(unit * 4.0f * strength)),
                       static_cast<int>(std::lround(unit * 8.0f * strength))};
     }
-    std::vector<std::int16_t> lookup(kCells, -1);
+    std::vector<std::int16_t> lookup(kFineCells, -1);
+    const auto nearest = [&](int r, int g, int b) {
+        auto& entry = lookup[static_cast<std::size_t>(FineCellOf(r, g, b))];
+        if (entry < 0) entry = Nearest(out, (r & ~3) | 2, (g & ~3) | 2, (b & ~3) | 2);
+        return static_cast<std::uint8_t>(entry);
+    };
     out.indices.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const std::uint8_t* p = frame.rgb.data();
     std::uint8_t* index = out.indices.data();
     for (int y = 0; y < frame.height; ++y) {
         const auto* row = &offsets[static_cast<std::size_t>((y & 3) * 4)];
         for (int x = 0; x < frame.width; ++x, p += 3, ++index) {
+            const std::uint8_t plain = nearest(p[0], p[1], p[2]);
+            const std::uint8_t* c = &out.palette[static_cast<std::size_t>(plain) * 3];
+            const int dr = c[0] - p[0], dg = c[1] - p[1], db = c[2] - p[2];
+            if (dr * dr + dg * dg + db * db <= kPlainError) {
+                *index = plain;
+                continue;
+            }
             const auto& d = row[x & 3];
-            const int r = std::clamp(p[0] + d[0], 0, 255);
-            const int g = std::clamp(p[1] + d[1], 0, 255);
-            const int b = std::clamp(p[2] + d[2], 0, 255);
-            auto& entry = lookup[static_cast<std::size_t>(CellOf(r, g, b))];
-            if (entry < 0) entry = Nearest(out, (r & ~7) | 4, (g & ~3) | 2, (b & ~7) | 4);
-            *index = static_cast<std::uint8_t>(entry);
+            *index = nearest(std::clamp(p[0] + d[0], 0, 255), std::clamp(p[1] + d[1], 0, 255),
+                             std::clamp(p[2] + d[2], 0, 255));
         }
     }
     return out;

@@ -1,7 +1,8 @@
 // Reduces an RGB frame to at most 256 colours for GIF: a median cut over a
 // 5-6-5 bit histogram picks the palette, an ordered (Bayer) dither spreads
-// the error without the frame-to-frame crawl of error diffusion, and a
-// lookup table filled on first use maps each pixel.
+// the error without the frame-to-frame crawl of error diffusion where a
+// colour falls between palette entries (pixels the palette holds closely
+// stay undithered), and a lookup table filled on first use maps each pixel.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "platform/gif/DesktopGifEncoder.h"
 
 #include <gif_lib.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,9 +171,15 @@ void Write(const DesktopGifEncoder::Post& post, const std::shared_ptr<Job>& job)
     job->done = true;
 }
 
+// One less than the cores this process may run on (its affinity, as taskset
+// or a container sets it, not the machine's count).
 unsigned DefaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? cores - 1 : 1;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return cores > 1 ? static_cast<unsigned>(cores - 1) : 1;
 }
 
 }  // namespace

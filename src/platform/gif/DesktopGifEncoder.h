@@ -20,7 +20,7 @@ class DesktopGifEncoder final : public GifEncoder {
 public:
     using Post = std::function<void(std::function<void()>)>;
 
-    // threads 0: one less than the machine's cores (at least one).
+    // threads 0: one less than the cores the process may use (at least one).
     DesktopGifEncoder(std::filesystem::path folder, Post post, unsigned threads = 0);
     ~DesktopGifEncoder() override;
 

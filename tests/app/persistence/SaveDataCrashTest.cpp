@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "app/capture/GifScreenShot.h"
 #include "app/persistence/SaveData.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Logger.h"
 #include "engine/runtime/ResourceStore.h"
@@ -16,6 +19,7 @@
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
+#include "support/FakeServices.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -91,6 +95,83 @@ TEST(SaveDataCrash, EveryKillLeavesTheOutfitAndAccountOfACompletedSave) {
     }
     EXPECT_GT(lastHair, 0) << "no outfit save ever completed";
     EXPECT_GT(lastCoinHair, 0) << "no account save ever completed";
+}
+
+// The red of the screen (and so of the thumbnail) while an outfit with this
+// hair is saved into a slot.
+std::uint8_t RedOfHair(int hair) { return static_cast<std::uint8_t>(hair * 37 % 256); }
+
+// A run that can take slot thumbnails: an off-screen screen that shows only
+// its main camera's clear colour, and the capture beside SaveData.
+struct SlotRun : AppRun {
+    SlotRun(const std::filesystem::path& folder, platform::FileSaveGameSerializer::StepHook hook)
+        : AppRun(folder, std::move(hook)), renderer(engine::Renderer::CreateOffscreen(host)) {
+        if (!renderer) return;
+        renderer->SetScreenSize(72, 128);
+        auto& eye = host.CreateObject("Main Camera");
+        eye.SetTag(engine::Camera::kMainCameraTag);
+        camera = &eye.AddComponent<engine::Camera>();
+        save->GetGameObject().AddComponent<vestiqora::GifScreenShot>(fakes.services);
+        host.RunFrame();
+    }
+
+    testsupport::FakeServices fakes;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::Camera* camera = nullptr;
+};
+
+constexpr int kNoRenderer = 77;
+
+TEST(SaveDataCrash, AKillDuringASlotSaveNeverLeavesThePictureOfAnotherOutfit) {
+    testsupport::TempDir dir;
+    vestiqora::StyleDB::UnloadDB();
+    // A slot save stores the outfit, then the account, then (at the end of
+    // the frame) the thumbnail, six steps each: kills land on each of them
+    // and in the frame between.
+    constexpr int Kills = 40;
+    int lastHair = 0;
+    for (int kill = 0; kill < Kills && !HasFailure(); ++kill) {
+        const int killAt = 1 + kill % 20;
+        const pid_t child = platformtest::StartChild([&] {
+            int steps = 0;
+            SlotRun run(dir.Path(), [&](std::string_view) {
+                if (++steps == killAt) ::raise(SIGKILL);
+            });
+            if (!run.renderer) return kNoRenderer;
+            run.save->LoadSlot(0, {});
+            const int hair = std::max(run.Hair(), 0) + 1;
+            run.save->SetEquipItem(hair, "hair");
+            run.camera->clearColor = {RedOfHair(hair) / 255.0f, 0.5f, 0.5f, 1.0f};
+            run.host.RunFrame();
+            bool saved = false;
+            run.save->SaveSlot(0, std::nullopt, [&] { saved = true; }, {}, {});
+            for (int frame = 0; frame < 10 && !saved; ++frame) run.host.RunFrame();
+            return saved ? 0 : 1;
+        });
+        const int status = platformtest::WaitForChild(child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNoRenderer)
+            GTEST_SKIP() << "no OpenGL 3.3 context from EGL on this machine";
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "kill " << kill << ": " << platformtest::DescribeStatus(status);
+
+        AppRun next(dir.Path());
+        if (!next.saveGames.Exists("SaveData_0.dat")) {
+            EXPECT_EQ(lastHair, 0) << "kill " << kill << ": a saved slot went missing";
+            continue;
+        }
+        ASSERT_TRUE(next.save->LoadSlot(0, {})) << "kill " << kill;
+        const int hair = next.Hair();
+        EXPECT_GE(hair, lastHair) << "kill " << kill;
+        lastHair = hair;
+        const auto picture = next.saveGames.LoadImage("SaveData_0.png");
+        if (picture.status == platform::LoadStatus::Absent) continue;
+        ASSERT_EQ(picture.status, platform::LoadStatus::Ok) << "kill " << kill << ": " << picture.problem;
+        ASSERT_EQ(picture.image.width, 210);
+        const std::size_t centre = (150u * 210u + 105u) * 4u;
+        EXPECT_NEAR(picture.image.rgba[centre], RedOfHair(hair), 1)
+            << "kill " << kill << ": slot 0 wears hair " << hair << " but shows another outfit's picture";
+    }
+    EXPECT_GT(lastHair, 1) << "no slot save ever completed twice";
 }
 
 }  // namespace
