@@ -100,28 +100,33 @@ ceiling_rows=()
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $(echo "$4" | cut -d' ' -f1) | $(echo "$4" | cut -d' ' -f2) | $(echo "$4" | cut -d' ' -f3) |"); }
 
-# The accounts: each signs in with a dev token, registers, and gets the
-# bodies of its info request and of the largest copy that fits the 64 KB
-# body limit. Writes info.list and save.list for lua_for; prints the copy's
-# size.
+# The accounts: each signs in with a dev token, registers and stores a
+# player's usual copy (a few purchases, a hundred unlocked items); each gets
+# the bodies of its info request and of the largest copy that fits the
+# 64 KB body limit. Writes info.list and save.list for lua_for; prints the
+# large copy's size.
 make_accounts() { # PORT DIR
   python3 - "$1" "$2" "$accounts" <<'PY'
 import base64, json, os, sys, urllib.request
 port, out, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
 base = "http://127.0.0.1:%s" % port
 def post(path, body, token=None):
-    request = urllib.request.Request(base + path, data=body.encode(), method="POST")
+    request = urllib.request.Request(base + path, data=body.encode(), method="POST",
+                                     headers={"Content-Type": "application/json"})
     if token:
         request.add_header("Authorization", "Bearer " + token)
     with urllib.request.urlopen(request) as reply:
         return reply.read().decode()
 def wire(record):
     return base64.b64encode(json.dumps(record, separators=(",", ":")).encode()).decode()
-copy = {"coin": 123456, "saveOpen": 33,
-        "itemlist": ["shop_item_%04d" % i for i in range(900)],
-        "stampIDList": list(range(300)), "stampCounts": [i % 6 for i in range(300)],
-        "pallateOpenList": list(range(200)),
-        "enableItemKey": ["Hair%04d" % i for i in range(900)], "enableItemValue": list(range(900))}
+def copy_of(purchases, stamps, palettes, unlocked):
+    return json.dumps({"coin": 123456, "saveOpen": 33,
+                       "itemlist": ["shop_item_%04d" % i for i in range(purchases)],
+                       "stampIDList": list(range(stamps)), "stampCounts": [i % 6 for i in range(stamps)],
+                       "pallateOpenList": list(range(palettes)),
+                       "enableItemKey": ["Hair%04d" % i for i in range(unlocked)],
+                       "enableItemValue": list(range(unlocked))}, separators=(",", ":"))
+usual, largest = copy_of(5, 10, 20, 100), copy_of(900, 300, 200, 900)
 os.makedirs(out, exist_ok=True)
 info_list, save_list = [], []
 for n in range(count):
@@ -131,10 +136,9 @@ for n in range(count):
     info = wire({"userkey": key, "platformid": 1})
     post("/user/regist", info, token)
     userid = json.loads(base64.b64decode(post("/user/info", info, token)))["data"]["userid"]
-    save = wire({"userid": userid, "platformid": 1, "savedata": json.dumps(copy, separators=(",", ":"))})
+    post("/user/savedataset", wire({"userid": userid, "platformid": 1, "savedata": usual}), token)
+    save = wire({"userid": userid, "platformid": 1, "savedata": largest})
     assert len(save) < 65536, len(save)
-    # Each account holds a full copy while its info is read, as a real one does.
-    post("/user/savedataset", save, token)
     for kind, body, listing in (("info", info, info_list), ("save", save, save_list)):
         path = "%s/%s_%d.body" % (out, kind, n)
         open(path, "w").write(body)
@@ -164,6 +168,11 @@ run_server_set() { # LABEL DB PROCESSES
   for c in 1 8 64; do
     row "$label" "/user/savedataset ($size B)" "$c" \
       "$(measure "http://127.0.0.1:$port/user/savedataset" "$work/save.lua" "$c")"
+  done
+  # Now every account holds the largest copy: its info reply carries 900
+  # purchase codes (about 20 KB of JSON to read, write and Base64).
+  for c in 1 8 64; do
+    row "$label" "/user/info, largest copy" "$c" "$(measure "http://127.0.0.1:$port/user/info" "$work/info.lua" "$c")"
   done
   stop_servers
 }

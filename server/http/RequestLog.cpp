@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +39,21 @@ std::string Dump(const nlohmann::ordered_json& line) {
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// text as a JSON string. Plain ASCII (what methods, paths and reasons
+// nearly always are) is copied as it is; anything else goes through the
+// JSON library, which escapes it and replaces invalid UTF-8.
+void AppendString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += Dump(std::string(text));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
 }  // namespace
 
 void RequestLog::Begin() { current = {std::chrono::steady_clock::now(), ""}; }
@@ -49,14 +66,22 @@ void RequestLog::Write(const httplib::Request& request, const httplib::Response&
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *current.start)
                  .count();
     }
-    nlohmann::ordered_json line = {{"time", Now()},
-                                   {"method", request.method},
-                                   {"path", request.path},
-                                   {"status", response.status},
-                                   {"duration_ms", std::round(ms * 1000) / 1000}};
-    if (!current.reason.empty()) line["reason"] = current.reason;
+    // Written by hand: the line is made for every request, and building it
+    // as a JSON document took about a tenth of a small request's CPU time.
+    std::string text = R"({"time":")" + Now() + R"(","method":)";
+    AppendString(text, request.method);
+    text += R"(,"path":)";
+    AppendString(text, request.path);
+    text += R"(,"status":)" + std::to_string(response.status) + R"(,"duration_ms":)";
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, std::round(ms * 1000) / 1000).ptr;
+    text.append(number, end);
+    if (!current.reason.empty()) {
+        text += R"(,"reason":)";
+        AppendString(text, current.reason);
+    }
+    text += '}';
     current = {};
-    const std::string text = Dump(line);
     std::lock_guard lock(mutex_);
     out_ << text << '\n' << std::flush;
 }

@@ -1,14 +1,11 @@
 #include "codec/Json.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace vestiqora::codec {
 
 namespace {
-
-struct TooDeep : std::exception {
-    const char* what() const noexcept override { return "nesting too deep"; }
-};
 
 // The library's message without its "[json.exception.parse_error.101] " tag.
 std::string WithoutTag(std::string_view what) {
@@ -17,22 +14,42 @@ std::string WithoutTag(std::string_view what) {
     return std::string(what);
 }
 
+// The deepest nesting of arrays and objects, counted over the brackets
+// outside strings (a top-level array is 1). In a text that parses this is
+// the document's nesting; a text that does not parse is refused anyway.
+int BracketDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 template <class Json>
 std::optional<Json> ParseJson(std::string_view text, std::string& error, int maxDepth) {
-    // The callback sees each value's depth before the value is built.
-    const auto limitDepth = [maxDepth](int depth, typename Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= maxDepth) {
-            throw TooDeep{};
-        }
-        return true;
-    };
-    try {
-        return Json::parse(text, limitDepth);
-    } catch (const TooDeep&) {
+    // Measured before anything is built; a plain parse is several times
+    // faster than one that reports every value to a depth callback.
+    if (BracketDepth(text) > maxDepth) {
         error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text);
     } catch (const std::exception& e) {
         error = WithoutTag(e.what());
     }

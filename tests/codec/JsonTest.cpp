@@ -41,6 +41,8 @@ TEST(ParseJson, DepthLimitCountsContainers) {
     EXPECT_FALSE(ParseJson(std::string(65, '[') + std::string(65, ']'), error).has_value());
     EXPECT_TRUE(ParseJson("[[1]]", error, 2).has_value());
     EXPECT_FALSE(ParseJson("[[[1]]]", error, 2).has_value());
+    // Brackets inside strings (an escaped quote does not end one) are text.
+    EXPECT_TRUE(ParseJson(R"(["[[[", {"k{{": "\"[[[\\"}])", error, 2).has_value()) << error;
 }
 
 TEST(ParseJson, ErrorsLeaveOutTheLibrarysTag) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,11 +105,24 @@ TEST_P(GameServerTest, AnAccountIsRegisteredStoredAndComesBack) {
         WireClient::As<RecvUserInfoGet>(client->Post("/user/info", token, SendUserInfoGet{key, 1}));
     EXPECT_EQ(info.data.itemlist.items, copy.itemlist);
     EXPECT_EQ(info.data.platform, 1);
+    // A path with a quote and a byte that is not UTF-8 (after URL decoding).
+    EXPECT_EQ(client->PostBody("/user/a%22b%C3", token, "").status, 404);
 
     const std::string log = server->StopAndLog();
     EXPECT_NE(log.find(R"("method":"POST","path":"/user/savedataset","status":200,"duration_ms":)"),
               std::string::npos)
         << log;
+    // Every line is one JSON object.
+    std::istringstream lines(log);
+    int notFound = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto parsed = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(parsed.is_object()) << line;
+        if (parsed.value("status", 0) != 404) continue;
+        ++notFound;
+        EXPECT_EQ(parsed["path"], "/user/a\"b\xEF\xBF\xBD") << line;
+    }
+    EXPECT_EQ(notFound, 1);
     EXPECT_EQ(log.find(token.substr(0, 20)), std::string::npos) << "the log holds no token";
     EXPECT_EQ(log.find("shop_03"), std::string::npos) << "the log holds no body";
 }
