@@ -40,9 +40,9 @@ ff_rss=$(sed -n 's/.*maxrss=\([0-9]*\)kB.*/\1/p' <<<"$ffmpeg_log")
 
 paced=$(taskset -c 0,1 "$bin/GifBenchEncode" "$work/frames.rgb" "$width" "$height" "$work/gallery-paced" --pace 0.1)
 
-printf '%-28s %9s %9s %11s %11s %7s\n' "${width}x${height}, 30 frames" "wall s" "CPU s" "bytes" "peak MB" "SSIM"
-row() { printf '%-28s %9.2f %9.2f %11d %11.0f %7.4f\n' "$1" "$2" "$3" "$4" "$(($5 / 1024))" "$6"; }
-row "ours" "$(field wall_s <<<"$ours")" "$(field cpu_s <<<"$ours")" "$(field bytes <<<"$ours")" \
+printf '%-30s %9s %9s %11s %9s %8s\n' "${width}x${height}, 30 frames" "wall s" "CPU s" "bytes" "peak MB" "SSIM"
+row() { printf '%-30s %9.2f %9.2f %11d %9.0f %8.5f\n' "$1" "$2" "$3" "$4" "$(($5 / 1024))" "$6"; }
+row "ours (frames all at once)" "$(field wall_s <<<"$ours")" "$(field cpu_s <<<"$ours")" "$(field bytes <<<"$ours")" \
   "$(field maxrss_kb <<<"$ours")" "$(ssim "$ours_gif")"
 row "ffmpeg palettegen+paletteuse" "$ff_wall" "$ff_cpu" "$(stat -c %s "$work/ffmpeg.gif")" "$ff_rss" \
   "$(ssim "$work/ffmpeg.gif")"

@@ -6,13 +6,11 @@
 namespace platform {
 namespace {
 
-constexpr int kCells = 1 << 16;
-
-constexpr int CellOf(int r, int g, int b) { return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3); }
-
-// Pixels are mapped through a lookup table over 6-6-6 bit cells.
-constexpr int kFineCells = 1 << 18;
-constexpr int FineCellOf(int r, int g, int b) { return (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2); }
+// Colours are counted, and pixels mapped, in cells of 6-6-6 bits: fine
+// enough that the slow, pale gradients of a backdrop get palette entries a
+// few levels apart.
+constexpr int kCells = 1 << 18;
+constexpr int CellOf(int r, int g, int b) { return (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2); }
 
 struct Cell {
     std::uint32_t count = 0;
@@ -142,7 +140,7 @@ QuantizedFrame ColorQuantizer::Quantize(const RgbPixels& frame, float ditherStre
     auto cells = Histogram(frame);
     MedianCut(cells, out);
 
-    // Offsets of one histogram cell (8 levels of red and blue, 4 of green)
+    // Offsets of up to 8 levels of red and blue and 4 of green
     // times the strength, spread by the Bayer matrix around zero.
     std::array<std::array<int, 3>, 16> offsets{};
     const float strength = std::clamp(ditherStrength, 0.0f, 1.0f);
@@ -152,9 +150,9 @@ QuantizedFrame ColorQuantizer::Quantize(const RgbPixels& frame, float ditherStre
                       static_cast<int>(std::lround(unit * 4.0f * strength)),
                       static_cast<int>(std::lround(unit * 8.0f * strength))};
     }
-    std::vector<std::int16_t> lookup(kFineCells, -1);
+    std::vector<std::int16_t> lookup(kCells, -1);
     const auto nearest = [&](int r, int g, int b) {
-        auto& entry = lookup[static_cast<std::size_t>(FineCellOf(r, g, b))];
+        auto& entry = lookup[static_cast<std::size_t>(CellOf(r, g, b))];
         if (entry < 0) entry = Nearest(out, (r & ~3) | 2, (g & ~3) | 2, (b & ~3) | 2);
         return static_cast<std::uint8_t>(entry);
     };

@@ -1,5 +1,5 @@
 // Reduces an RGB frame to at most 256 colours for GIF: a median cut over a
-// 5-6-5 bit histogram picks the palette, an ordered (Bayer) dither spreads
+// 6-6-6 bit histogram picks the palette, an ordered (Bayer) dither spreads
 // the error without the frame-to-frame crawl of error diffusion where a
 // colour falls between palette entries (pixels the palette holds closely
 // stay undithered), and a lookup table filled on first use maps each pixel.
@@ -23,7 +23,7 @@ struct QuantizedFrame {
 
 class ColorQuantizer {
 public:
-    // ditherStrength 0 (none) to 1 (a full histogram cell).
+    // ditherStrength 0 (none) to 1 (8 levels of red and blue, 4 of green).
     static QuantizedFrame Quantize(const RgbPixels& frame, float ditherStrength);
 };
 

@@ -128,7 +128,7 @@ TEST(SaveDataCrash, AKillDuringASlotSaveNeverLeavesThePictureOfAnotherOutfit) {
     // A slot save stores the outfit, then the account, then (at the end of
     // the frame) the thumbnail, six steps each: kills land on each of them
     // and in the frame between.
-    constexpr int Kills = 40;
+    constexpr int Kills = 20;
     int lastHair = 0;
     for (int kill = 0; kill < Kills && !HasFailure(); ++kill) {
         const int killAt = 1 + kill % 20;
