@@ -180,19 +180,20 @@ run_server_set() { # LABEL DB PROCESSES
 run_server_set "SQLite" "$work/data/accounts.sqlite" 1
 measure_ceiling
 # What SQLite itself commits durably here (WAL, synchronous=FULL, one writer
-# upserting a copy of the same size): the reference for the write rows.
-sqlite_rate=$(python3 - "$work/reference.sqlite" "$(cat "$work/accounts/save.size")" <<'PY'
+# upserting a copy of the same size, over as many keys as the bench has
+# accounts): the reference for the write rows.
+sqlite_rate=$(python3 - "$work/reference.sqlite" "$(cat "$work/accounts/save.size")" "$accounts" <<'PY'
 import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("PRAGMA journal_mode=WAL"); db.execute("PRAGMA synchronous=FULL")
 db.execute("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT NOT NULL)")
-value = "x" * int(sys.argv[2]); n = 0; start = time.monotonic()
+value = "x" * int(sys.argv[2]); keys = int(sys.argv[3]); n = 0; start = time.monotonic()
 while time.monotonic() - start < 2:
-    db.execute("INSERT INTO t VALUES ('a', ?) ON CONFLICT (k) DO UPDATE SET v = excluded.v", (value + str(n),)); n += 1
+    db.execute("INSERT INTO t VALUES (?, ?) ON CONFLICT (k) DO UPDATE SET v = excluded.v", (str(n % keys), value + str(n))); n += 1
 print("%.0f" % (n / (time.monotonic() - start)))
 PY
 )
-reference_row=("| SQLite alone (python3 sqlite3, WAL, synchronous FULL) | durable upsert of a copy | 1 | $sqlite_rate | - | - |")
+reference_row=("| SQLite alone (python3 sqlite3, WAL, synchronous FULL) | durable upsert of a copy, $accounts keys | 1 | $sqlite_rate | - | - |")
 if pg=$(./scripts/pg-temp.sh start "$work/pg"); then
   # Each set starts on a fresh database: the rows updated by one set's write
   # runs would otherwise slow the next set's reads until autovacuum ran.

@@ -31,19 +31,49 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
+// text as a JSON string. Printable ASCII without quote or backslash (what
+// keys, ids and codes are) is copied; anything else is escaped by the JSON
+// library, which also replaces bytes that are not UTF-8.
+inline void WriteString(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+            out += nlohmann::json(std::string(text))
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// The value's compact JSON, written straight into out (a server writes one
+// for every reply; building a document first cost several times more).
 template <class T>
-nlohmann::ordered_json ToJson(const T& value) {
+void WriteJson(std::string& out, const T& value) {
     if constexpr (PacketRecord<T>) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::object();
-        T::Members(value, [&out](const char* name, const auto& member) { out[name] = ToJson(member); });
-        return out;
+        out += '{';
+        bool first = true;
+        T::Members(value, [&](const char* name, const auto& member) {
+            if (!first) out += ',';
+            first = false;
+            WriteString(out, name);
+            out += ':';
+            WriteJson(out, member);
+        });
+        out += '}';
     } else if constexpr (IsVector<T>::value) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        for (const auto& element : value) out.push_back(ToJson(element));
-        return out;
+        out += '[';
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i) out += ',';
+            WriteJson(out, value[i]);
+        }
+        out += ']';
+    } else if constexpr (std::same_as<T, std::string>) {
+        WriteString(out, value);
     } else {
-        static_assert(std::same_as<T, std::string> || std::same_as<T, int32_t>);
-        return value;
+        static_assert(std::same_as<T, int32_t>);
+        out += std::to_string(value);
     }
 }
 
@@ -107,7 +137,9 @@ bool FromJson(const nlohmann::json& in, T& value, const std::string& path, std::
 // bytes replaced (the text stays valid JSON).
 template <PacketRecord R>
 std::string EncodeRecord(const R& record) {
-    return detail::ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    detail::WriteJson(out, record);
+    return out;
 }
 
 // The record mapped from an already parsed document.

@@ -16,6 +16,18 @@ TEST(RecordJson, RequestBodiesAreBase64OfCompactJsonInMemberOrder) {
     EXPECT_EQ(EncodeRecord(SendUserSaveDataGet{"u1", 2}), R"({"userid":"u1","platformid":2})");
 }
 
+TEST(RecordJson, StringsAreEscapedAsTheJsonLibraryDoes) {
+    for (const std::string& text :
+         {std::string(), std::string("plain-key@example.com.g"), std::string("a\"b"),
+          std::string("back\\slash"), std::string("tab\tnew\nline\x01\x1f"), std::string("del\x7f"),
+          std::string("caf\xc3\xa9"), std::string("cut \xc3"), std::string("\xff\xfe")}) {
+        const nlohmann::ordered_json expected = {{"userkey", text}, {"platformid", -2147483647 - 1}};
+        EXPECT_EQ(EncodeRecord(SendUerInfoRegist{text, -2147483647 - 1}),
+                  expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+            << text;
+    }
+}
+
 TEST(RecordJson, TheStoredCopyTravelsAsAnEscapedString) {
     UserSaveData copy;
     copy.coin = 120;
