@@ -11,3 +11,5 @@ for bench in build/release/bench/*Bench; do
   echo "== $(basename "$bench")"
   "$bench" --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null
 done
+echo "== window_fps.sh"
+bench/window_fps.sh 30 >/dev/null
