@@ -809,6 +809,8 @@ def footprint(blend, slices=14):
         for k in range(slices):
             lo, hi = y0 + (y1 - y0) * k / slices, y0 + (y1 - y0) * (k + 1) / slices
             row = [(p, b) for p, b in pts if lo <= p.y <= hi]
+            if not row:
+                continue
             bottom = min(p.z for p, _ in row)
             low = [p for p, _ in row if p.z < bottom + 0.03]
             toes = sum(1 for _, b in row if b.startswith("Toes")) * 2 > len(row)
@@ -824,30 +826,50 @@ def outward(verts, faces):
     return faces if volume > 0 else [tuple(reversed(f)) for f in faces]
 
 
+def smoothed(values, passes=3):
+    """values averaged with their neighbours (1 2 1), the ends kept."""
+    out = list(values)
+    for _ in range(passes):
+        out = [out[0]] + [(out[i - 1] + 2 * out[i] + out[i + 1]) / 4 for i in range(1, len(out) - 1)] + [out[-1]]
+    return out
+
+
 def soles(prefab, material, height, grow=0.0, blend=0.0):
     """A sole under each foot, height thick, following the foot's outline
     (grow metres wider all round) and its underside in the pose of heel
-    height blend; the part under the toes bends with them."""
-    prints, pose = footprint(blend)
+    height blend; the part under the toes bends with them. The outline is
+    read in fine slices and smoothed, with rounded ends, and the sides are
+    shaded smooth between the flat tread and top: a clean edge, no teeth."""
+    prints, pose = footprint(blend, slices=32)
     parts = []
     for side, rows in prints.items():
         m = 0.004 + grow
-        # rounded ends: a narrower row before the toe tip and after the heel
-        first, last = rows[0], rows[-1]
-        ends = [(first[0] - 0.004 - grow, first, 0.55), (last[0] + 0.004 + grow, last, 0.7)]
-        seq = [(ends[0][0], ends[0][1], ends[0][2])] + [(r[0], r, 1.0) for r in rows] + [(ends[1][0], ends[1][1], ends[1][2])]
+        ys = [r[0] for r in rows]
+        x0s, x1s = smoothed([r[1] for r in rows]), smoothed([r[2] for r in rows])
+        bottoms = smoothed([r[3] for r in rows], 2)
+        seq = [(y, (a + b) / 2, (b - a) / 2 + m, z, r[4]) for y, a, b, z, r in zip(ys, x0s, x1s, bottoms, rows)]
+        # rounded ends: rows on a quarter ellipse before the toe tip and after the heel
+        for at, step in ((0, -1), (len(seq) - 1, 1)):
+            y, cx, hw, z, bone_name = seq[at]
+            reach = hw * (0.55 if step < 0 else 0.7)
+            cap = [(y + step * reach * math.sin(t), cx, hw * max(math.cos(t), 0.3), z, bone_name)
+                   for t in (math.radians(a) for a in (35, 60, 80, 90))]
+            seq = list(reversed(cap)) + seq if step < 0 else seq + cap
         verts, bones = [], []
-        for y, (_, x0, x1, bottom, bone_name), narrow in seq:
-            cx, hw = (x0 + x1) / 2, ((x1 - x0) / 2 + m) * narrow
+        for y, cx, hw, bottom, bone_name in seq:
             top, bot = bottom + 0.003, bottom - height
-            mid = (top + bot) / 2
-            for x, z in ((cx - hw, top), (cx + hw, top), (cx + hw + 0.0015, mid), (cx + hw, bot), (cx - hw, bot), (cx - hw - 0.0015, mid)):
+            for x, z in ((cx - hw, top), (cx + hw, top), (cx + hw + 0.0015, top - 0.3 * (top - bot)),
+                         (cx + hw + 0.0015, bot + 0.3 * (top - bot)), (cx + hw, bot), (cx - hw, bot),
+                         (cx - hw - 0.0015, bot + 0.3 * (top - bot)), (cx - hw - 0.0015, top - 0.3 * (top - bot))):
                 verts.append(pose[bone_name].inverted() @ Vector((x, y, z)))
                 bones.append(bone_name)
         n = len(seq)
-        faces = base.grid_faces(n, 6)
-        faces += [tuple(range(5, -1, -1)), tuple(range(6 * (n - 1), 6 * n))]
-        obj = vq.mesh_object(prefab + "_part_sole", verts, outward(verts, faces), None, [material], smooth=False)
+        faces = base.grid_faces(n, 8)
+        faces += [tuple(range(7, -1, -1)), tuple(range(8 * (n - 1), 8 * n))]
+        obj = vq.mesh_object(prefab + "_part_sole", verts, outward(verts, faces), None, [material])
+        # the tread and the top flat, the sides round
+        obj.data.use_auto_smooth = True
+        obj.data.auto_smooth_angle = math.radians(50)
         parts.append((obj, [[(b, 1.0)] for b in bones]))
     return parts
 
@@ -874,15 +896,16 @@ def heel(prefab, blend, width, material, tip=0.006):
     return parts
 
 
-def shoe(prefab, colour, keep, push, parts_of):
+def shoe(prefab, colour, keep, push, parts_of, cuts=()):
     """keep: a height (the opening's, everywhere the same), a low_cut, or a
-    test of a face centre (straps and open backs, cut along the body's faces)."""
+    test of a face centre (straps and open backs) whose edges lie on the zero
+    lines of cuts (fields of a point), along which the body is cut first."""
     if isinstance(keep, (int, float)):
         height = keep
-        keep, opening = (lambda c: c.z < height), (lambda p: height)
+        keep, cuts = (lambda c: c.z < height), [lambda p: p.z - height]
     else:
-        opening = getattr(keep, "opening", None)
-    obj, weights = base.shoe_upper(prefab, keep, colour, push, opening)
+        cuts = list(cuts) + getattr(keep, "cuts", [])
+    obj, weights = base.shoe_upper(prefab, keep, colour, push, cuts)
     base.export_skinned("Cloths", prefab, [(obj, weights)] + parts_of(obj.data.materials[0]))
 
 
@@ -892,15 +915,18 @@ def make_shoes_sneaker():
     shoe(prefab, "#FFFFFF", 0.095, 0.011, lambda m: soles(prefab, rubber, 0.014, grow=0.003))
 
 
-def low_cut(front_z, back_z):
+def low_cut(front_z, back_z, vamp_y=None):
     """A shoe opening lower at the instep than at the heel: a test of a face
-    centre, with the opening's height at a point as its .opening."""
+    centre, with the cuts along the opening as its .cuts. With vamp_y, the
+    toes are covered up to that line across the foot and the opening runs
+    along the foot's steep sides behind it: a level line over the nearly flat
+    top of the foot wanders with every bump of the skin."""
     def opening(p):
         return front_z + (back_z - front_z) * max(0.0, min(1.0, (p.y + 0.06) / 0.08))
 
     def keep(c):
-        return c.z < opening(c)
-    keep.opening = opening
+        return c.z < opening(c) or (vamp_y is not None and c.y < vamp_y)
+    keep.cuts = [lambda p: p.z - opening(p)] + ([] if vamp_y is None else [lambda p: p.y - vamp_y])
     return keep
 
 
@@ -923,25 +949,27 @@ def make_shoes_sandal():
     prefab = "Shoes_Sandal_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#8C5A33")
     straps = ((-0.125, -0.105, 0.06), (-0.07, -0.05, 0.08), (0.0, 0.035, 0.1))
-    # bands of the foot's own faces across the toes, the instep and the ankle
+    # bands of the foot's own surface across the toes, the instep and the ankle
     shoe(prefab, "#D6A26A", lambda c: any(lo < c.y < hi and c.z < top for lo, hi, top in straps), 0.005,
-         lambda m: soles(prefab, sole, 0.01))
+         lambda m: soles(prefab, sole, 0.01),
+         cuts=[lambda p, y=y: p.y - y for lo, hi, _ in straps for y in (lo, hi)] + [lambda p, z=top: p.z - z for _, _, top in straps])
 
 
 def make_shoes_pump():
     prefab = "Shoes_Pump_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#7A5646")
-    shoe(prefab, "#E2B49C", low_cut(0.05, 0.075), 0.008, lambda m: soles(prefab, sole, 0.008, blend=0.6) + heel(prefab, 0.6, 0.014, sole, 0.008))
+    shoe(prefab, "#E2B49C", low_cut(0.04, 0.075, -0.07), 0.008, lambda m: soles(prefab, sole, 0.008, blend=0.6) + heel(prefab, 0.6, 0.014, sole, 0.008))
 
 
 def make_shoes_heel():
     prefab = "Shoes_Heel_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#8E1B2A")
 
-    cut = low_cut(0.045, 0.07)
+    cut = low_cut(0.035, 0.07, -0.07)
     # with a strap round the ankle
     shoe(prefab, "#15141A", lambda c: cut(c) or 0.078 < c.z < 0.092, 0.007,
-         lambda m: soles(prefab, sole, 0.006, blend=1.0) + heel(prefab, 1.0, 0.012, m, 0.003))
+         lambda m: soles(prefab, sole, 0.006, blend=1.0) + heel(prefab, 1.0, 0.012, m, 0.003),
+         cuts=cut.cuts + [lambda p: p.z - 0.078, lambda p: p.z - 0.092])
 
 
 def make_shoes_boots():
@@ -977,7 +1005,7 @@ def make_shoes_maryjane():
             out.append(bone(base.box(prefab + "_part_strap", (x - 0.038, -0.035, 0.075), (x + 0.038, -0.02, 0.083), m), "Foot_" + ("L" if s > 0 else "R")))
             out.append(bone(base.ball(prefab + "_part_buckle", Vector((x + 0.036 * s, -0.027, 0.079)), 0.006, buckle, 8, 4), "Foot_" + ("L" if s > 0 else "R")))
         return out
-    shoe(prefab, "#7E1A2C", low_cut(0.055, 0.08), 0.01, parts)
+    shoe(prefab, "#7E1A2C", low_cut(0.045, 0.08, -0.05), 0.01, parts)
 
 
 def make_shoes_platform():
@@ -995,7 +1023,8 @@ def make_shoes_slipper():
         for s in (1, -1):
             out.append(bone(base.ball(prefab + "_part_pompom", Vector((0.068 * s, -0.1, 0.07)), 0.022, fluff, 10, 6), "Foot_" + ("L" if s > 0 else "R")))
         return out
-    shoe(prefab, "#FFC2D6", lambda c: c.z < 0.075 and c.y < 0.0, 0.02, parts)
+    shoe(prefab, "#FFC2D6", lambda c: c.z < 0.075 and c.y < 0.0, 0.02, parts,
+         cuts=[lambda p: p.z - 0.075, lambda p: p.y])
 
 
 # ---------------------------------------------------------------- collars

@@ -380,32 +380,120 @@ def make_socks_knee():
     socks(prefab, mat("Mtl_" + prefab, "#27304F"), lambda c: c.z < 0.47)
 
 
-def shoe_upper(prefab, keep, colour, push, opening=None):
+NORMAL_LAYERS = ("rest_nx", "rest_ny", "rest_nz")
+
+
+def cut_along(obj, fields):
+    """Splits obj's faces along the zero line of each field(point), so that a
+    test of face centres afterwards keeps a clean edge on that line instead of
+    the teeth of the body's faces. Each vertex keeps the uncut surface's
+    normal there (rest_normals), which a piece cut out is pushed along: the
+    normals of a cut piece lean at its open edge and would make it wavy."""
+    import bmesh
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bm.normal_update()
+    layers = [bm.verts.layers.float.new(n) for n in NORMAL_LAYERS]
+    for v in bm.verts:
+        for k, layer in enumerate(layers):
+            v[layer] = v.normal[k]
+    bmesh.ops.triangulate(bm, faces=bm.faces[:])
+    for field in fields:
+        value = {v: field(v.co) for v in bm.verts}
+        on = {v for v, f in value.items() if f == 0.0}
+        for e in list(bm.edges):
+            a, b = e.verts
+            fa, fb = value[a], value[b]
+            if fa == 0.0 or fb == 0.0 or (fa < 0) == (fb < 0):
+                continue
+            pa, pb = a.co.copy(), b.co.copy()
+            na = Vector([a[layer] for layer in layers])
+            nb = Vector([b[layer] for layer in layers])
+            lo, hi = 0.0, 1.0
+            # a few halvings for a field that is not a plane
+            for _ in range(16):
+                t = (lo + hi) / 2
+                if (field(pa.lerp(pb, t)) < 0) == (fa < 0):
+                    lo = t
+                else:
+                    hi = t
+            t = (lo + hi) / 2
+            _, v = bmesh.utils.edge_split(e, a, t)
+            v.co = pa.lerp(pb, t)
+            normal = na.lerp(nb, t).normalized()
+            for k, layer in enumerate(layers):
+                v[layer] = normal[k]
+            value[v] = 0.0
+            on.add(v)
+        for face in list(bm.faces):
+            ends = [v for v in face.verts if v in on]
+            if len(ends) == 2 and not any(set(e.verts) == set(ends) for e in face.edges):
+                bmesh.utils.face_split(face, ends[0], ends[1])
+    bm.to_mesh(obj.data)
+    bm.free()
+    obj.data.update()
+    return obj
+
+
+def rest_normals(obj):
+    """The normals cut_along kept, per vertex."""
+    data = [obj.data.attributes[n].data for n in NORMAL_LAYERS]
+    return [Vector((data[0][i].value, data[1][i].value, data[2][i].value)).normalized() for i in range(len(obj.data.vertices))]
+
+
+def edge_wall(obj, inner, weights):
+    """A narrow wall along every open edge of obj, from the edge down to
+    inner[vertex] (its point on the skin): a strap or an opening shows a
+    thickness instead of a paper edge and a gap to the skin. The wall has its
+    own vertices, so that its shading stays apart from the face beside it;
+    they take the weights of the vertices they were made from."""
+    import bmesh
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bm.verts.ensure_lookup_table()
+    outer, under = {}, {}
+    for e in [e for e in bm.edges if e.is_boundary]:
+        for v in e.verts:
+            if v.index not in outer:
+                outer[v.index] = bm.verts.new(v.co)
+                under[v.index] = bm.verts.new(inner[v.index])
+    for e in [e for e in bm.edges if e.is_boundary]:
+        loop = e.link_loops[0]
+        a, b = loop.vert.index, loop.link_loop_next.vert.index
+        f = bm.faces.new((outer[b], outer[a], under[a], under[b]))
+        f.smooth = True
+    bm.verts.index_update()
+    new = sorted(outer.items()) + sorted(under.items())
+    source = {v.index: i for i, v in new}
+    bm.to_mesh(obj.data)
+    bm.free()
+    obj.data.update()
+    return weights + [weights[source[len(weights) + k]] for k in range(len(new))]
+
+
+def shoe_upper(prefab, keep, colour, push, cuts=()):
     """The faces of the bare legs that keep(centre) picks, standing off by
     push, in one material, and their weights: the foot's own, taken before
-    the push, so that the shoe bends exactly as the foot inside it. With
-    opening(point), the height of the shoe's opening there, the cut edge's
-    vertices are moved to that height: a clean line instead of the teeth
-    of the body's faces."""
+    the push, so that the shoe bends exactly as the foot inside it. The legs
+    are first cut along the zero line of each of cuts (fields of a point),
+    which keep's edges follow, and the open edges get a wall down to the skin."""
     upper, lower = body_meshes()
     vq.remove(upper)
-    obj = keep_faces(lower, keep)
-    if opening is not None:
-        import bmesh
-        bm = bmesh.new()
-        bm.from_mesh(obj.data)
-        for v in {v for e in bm.edges if e.is_boundary for v in e.verts}:
-            v.co.z = opening(v.co)
-        bm.to_mesh(obj.data)
-        bm.free()
-        obj.data.update()
-    weights = vq.auto_weights([v.co.copy() for v in obj.data.vertices])
-    cloth = mat("Mtl_" + prefab, colour)
-    dress(obj, prefab, lambda c: True, cloth, cloth, push=push)
-    obj.data.materials.pop(index=0)
-    for p in obj.data.polygons:
+    obj = keep_faces(cut_along(lower, cuts), keep)
+    me = obj.data
+    weights = vq.auto_weights([v.co.copy() for v in me.vertices])
+    normals = rest_normals(obj)
+    inner = [v.co - n * 0.001 for v, n in zip(me.vertices, normals)]
+    for v, n in zip(me.vertices, normals):
+        v.co = v.co + n * push
+    for n in NORMAL_LAYERS:
+        me.attributes.remove(me.attributes[n])
+    me.materials.clear()
+    me.materials.append(mat("Mtl_" + prefab, colour))
+    for p in me.polygons:
         p.material_index = 0
-    return obj, weights
+    obj.name = me.name = prefab
+    return obj, edge_wall(obj, inner, weights)
 
 
 def neck_line(count, drop, lift, z=1.245):
