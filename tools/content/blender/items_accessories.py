@@ -118,25 +118,35 @@ def make_glasses_round():
     lens_shape("Glasses_Round_01", "ellipse", "#8A6A3A", "#DDEEFF", 0.25, 0.025, 0.021, rim_r=0.002)
 
 
-def lens_shape(prefab, kind, frame_hex, lens_hex, alpha, rx, rz, rim_r=0.0018, n=24, extra=None, half=False):
+def lens_shape(prefab, kind, frame_hex, lens_hex, alpha, rx, rz, rim_r=0.0018, n=24, extra=None, half=False, lift=0.0):
+    """half: a half rim, the frame above the lens only and the lens held from
+    below by a thin line of its own (the material ..._Line), so that the
+    glasses read as glasses and not as a second brow. lift raises the lenses."""
     rx, rz = rx * LENS_GROW_X, rz * LENS_GROW_Z
     frame = base.mat("Mtl_" + prefab, frame_hex)
     lens = vq.material("Mtl_" + prefab + "_Lens", vq.hex_color(lens_hex, alpha))
+    line = base.mat("Mtl_" + prefab + "_Line", "#B9C2D0") if half else None
     ts = STAR_TS if kind == "star" else None
     count = 10 if kind == "star" else n
+    up = Vector((0, 0, lift))
 
     def rim(c, s):
-        pts = ring_points(kind, c, rx, rz, count, s, star_points=ts)
+        pts = ring_points(kind, c + up, rx, rz, count, s, star_points=ts)
         # a half rim holds the lens from above only
-        return [p for p in pts if p.z >= c.z - rz * 0.1] if half else pts
+        return [p for p in pts if p.z >= c.z + lift - rz * 0.1] if half else pts
 
     def edge(c, s):
-        return ring_points(kind, c, rx - 0.001, rz - 0.001, count, s, lift=0.001, closed=False, star_points=ts)
+        return ring_points(kind, c + up, rx - 0.001, rz - 0.001, count, s, lift=0.001, closed=False, star_points=ts)
 
     def bridge(f):
         inner = max(0.006, 0.044 - rx * 0.95)
-        parts = [base.tube(prefab + "_bridge", [Vector((-inner, -0.143, 1.402)), Vector((0, -0.147, 1.406)),
-                                                 Vector((inner, -0.143, 1.402))], 0.0018, 5, f)]
+        parts = [base.tube(prefab + "_bridge", [Vector((-inner, -0.143, 1.402)) + up, Vector((0, -0.147, 1.406)) + up,
+                                                 Vector((inner, -0.143, 1.402)) + up], 0.0018, 5, f)]
+        if half:
+            for s in (1, -1):
+                c = Vector((LENS_CENTRE.x * s, LENS_CENTRE.y, LENS_CENTRE.z)) + up
+                pts = ring_points(kind, c, rx - 0.0005, rz - 0.0005, 2 * count, s, lift=0.0008)
+                parts.append(base.tube(prefab + "_line", [p for p in pts if p.z <= c.z - rz * 0.05], 0.0006, 4, line))
         return parts + (extra(f) if extra else [])
     glasses(prefab, frame, lens, rim, edge, temple_x=0.044 + rx * 1.02, rim_r=rim_r, extra=bridge)
 
@@ -158,7 +168,10 @@ def make_glasses_cateye():
 
 
 def make_glasses_halfrim():
-    lens_shape("Glasses_HalfRim_01", "ellipse", "#3B3F48", "#E6F0FF", 0.18, 0.026, 0.017, rim_r=0.0026, half=True)
+    # taller lenses a little higher than the eyes, so that the top rim lies
+    # between the lashes and the brow, and a tint that shows the lens
+    lens_shape("Glasses_HalfRim_01", "ellipse", "#4A3A52", "#CFE2F6", 0.34, 0.027, 0.021, rim_r=0.0019, half=True,
+               lift=0.004)
 
 
 def make_glasses_star():

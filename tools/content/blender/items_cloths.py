@@ -1095,16 +1095,46 @@ def make_neckkara_frill():
 
 def make_neckkara_round():
     prefab = "NeckKara_Round_01"
-    white = base.mat("Mtl_" + prefab, "#FFFFFF")
+    # a white collar with a grey-lilac piping and an outline, so that it shows
+    # on the skin as on a dark dress
+    white = base.mat("Mtl_" + prefab, "#FFFFFF", extras={
+        "_Color2": [0.8, 0.8, 0.88, 1.0], "_ASEOutlineColor": [0.42, 0.4, 0.5, 1.0], "_OutlineWidth": 0.001})
+    piping = base.mat("Mtl_" + prefab + "_Piping", "#8E92BC")
+    upper, lower = base.body_meshes()
+    vq.remove(lower)
+    polys = [p for p in upper.data.polygons if torso(p.center) and p.center.z > 1.08]
+    tree = BVHTree.FromPolygons([v.co.copy() for v in upper.data.vertices], [tuple(p.vertices) for p in polys])
+    vq.remove(upper)
+
+    def on_body(guess, lift=0.011):
+        hit, normal, _, _ = tree.find_nearest(guess)
+        out = hit - Vector((0, 0.004, hit.z))
+        return hit + (normal if normal.dot(out) > 0 else -normal) * lift
+
+    def depth(u):
+        """How far the flap reaches from the neck at angle u from the front:
+        round lobes that meet at the throat, shallower at the back."""
+        if u < 0.8:
+            return max(0.006, 0.062 * math.sqrt(max(0.0, 1.0 - ((0.8 - u) / 0.8) ** 2)))
+        return 0.062 + (0.04 - 0.062) * (u - 0.8) / (math.pi - 0.8)
     pieces = []
+    rows, cols = 5, 28
     for s in (1, -1):
         pts = []
-        for r in range(3):
-            for c in range(12):
-                a = s * (0.08 + 2.9 * c / 11)
-                reach = 0.058 + 0.045 * r / 2 * (0.75 + 0.25 * math.cos(2.2 * (a * s - 0.2)))
-                pts.append(Vector((reach * math.sin(a), 0.004 - reach * 0.88 * math.cos(a), 1.25 - 0.018 * r / 2 - 0.01 * max(0, -math.cos(a)) * r / 2)))
-        pieces.append(vq.mesh_object(prefab + "_part_flap", pts, base.grid_faces(3, 12, closed=False), None, [white]))
+        for r in range(rows):
+            t = r / (rows - 1)
+            for c in range(cols):
+                u = 0.04 + (math.pi - 0.04) * c / (cols - 1)
+                a = s * u
+                d = depth(u) * t
+                front = max(0.0, math.cos(u))
+                # down over the chest in front, out over the shoulders at the side
+                reach = 0.056 + d * (0.45 + 0.55 * (1 - front))
+                z = 1.255 - 0.012 * front - d * (0.3 + 0.6 * front)
+                pts.append(on_body(Vector((reach * math.sin(a), 0.004 - reach * 0.88 * math.cos(a), z))))
+        flap = vq.mesh_object(prefab + "_part_flap", pts, base.grid_faces(rows, cols, closed=False), None, [white])
+        pieces.append(base.double_sided(flap, gap=0.002))
+        pieces.append(base.tube(prefab + "_part_piping", pts[(rows - 1) * cols:], 0.0016, 5, piping))
     collar(prefab, pieces)
 
 

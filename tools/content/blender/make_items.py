@@ -522,8 +522,12 @@ def export_necklace(prefab, obj):
 
 def make_necklace_pearl():
     prefab = "Necklace_Pearl_01"
-    pearl = mat("Mtl_" + prefab, "#F6F1E7")
-    beads = [ball(prefab + "_b", p, 0.0065, pearl, 8, 5) for p in neck_line(22, 0.045, 0.0065 + 0.008)]
+    # a cool lustre against the warm skin: a lilac-grey shaded side, a white
+    # highlight and a fine outline round each bead, strung bead against bead
+    pearl = mat("Mtl_" + prefab, "#F7F5FA", extras={
+        "_Color2": [0.7, 0.68, 0.8, 1.0], "_SpecularColor": [1.0, 1.0, 1.0, 1.0],
+        "_ASEOutlineColor": [0.5, 0.46, 0.56, 1.0], "_OutlineWidth": 0.0007})
+    beads = [ball(prefab + "_b", p, 0.007, pearl, 10, 6) for p in neck_line(28, 0.045, 0.007 + 0.008)]
     export_necklace(prefab, join(prefab, beads))
 
 
