@@ -254,11 +254,136 @@ def hairline_round(front, side, back):
     return edge
 
 
+def scalp_cover(lower=2.0, front=None):
+    """The edge of a full head of hair: the painted scalp's own hairline
+    (temples, sideburns, round the ears to the nape), lower by lower degrees
+    so that none of it shows below the hair; front, if given, raises or lowers
+    the forehead's part (degrees, fading out towards the temples)."""
+    def edge(a):
+        c = max(math.cos(a), 0.0)
+        lift = math.radians(front) * c ** 3 if front is not None else 0.0
+        return body.scalp_hairline(a) - math.radians(lower) + lift
+    return edge
+
+
+def smoothstep(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
+
+
+def shell(prefab, m, hairline, grow=1.11, edge_grow=1.025, ridges=0, depth=0.0, cols=72, rows=16, teeth=0.0, front=1.0):
+    """The hair's mass over the skull down to hairline(angle): full on top,
+    thinning to edge_grow at its edge so that it meets the skin without a step;
+    ridges grooves combed from the edge up to the crown, depth their height,
+    each ending teeth degrees lower at the edge (a hairline, not a cut), front
+    times as high over the forehead."""
+    verts = []
+    for r in range(rows):
+        t = (r + 0.35) / (rows - 0.65)
+        for c in range(cols):
+            a = 2 * math.pi * c / cols
+            ridge = (0.5 + 0.5 * math.cos(ridges * a)) ** 2 if ridges else 0.0
+            ridge *= 1.0 - (1.0 - front) * max(math.cos(a), 0.0) ** 2
+            low = hairline(a) - math.radians(teeth) * ridge
+            e = math.pi / 2 - (math.pi / 2 - low) * t
+            g = grow + (edge_grow - grow) * smoothstep((t - 0.7) / 0.3)
+            if ridges:
+                g += depth * ridge * smoothstep(t / 0.5) * (1.0 - 0.6 * smoothstep((t - 0.8) / 0.2))
+            verts.append(body.head_point(Vector((math.cos(e) * math.sin(a), -math.cos(e) * math.cos(a), math.sin(e))), g))
+    top = len(verts)
+    verts.append(body.head_point(Vector((0, 0, 1)), grow))
+    faces = [(top, (c + 1) % cols, c) for c in range(cols)]
+    faces += [tuple(reversed(f)) for f in base.grid_faces(rows, cols)]
+    return vq.mesh_object(prefab, verts, faces, None, [m])
+
+
+def resample(path, n):
+    """n points spaced evenly along path."""
+    lengths = [0.0]
+    for a, b in zip(path, path[1:]):
+        lengths.append(lengths[-1] + (b - a).length)
+    out = []
+    k = 0
+    for i in range(n):
+        d = lengths[-1] * i / (n - 1)
+        while k < len(path) - 2 and lengths[k + 1] < d:
+            k += 1
+        span = max(lengths[k + 1] - lengths[k], 1e-9)
+        out.append(path[k].lerp(path[k + 1], min(1.0, (d - lengths[k]) / span)))
+    return out
+
+
+def sheet(prefab, m, frames, spread, bottom, locks, rows=14, cols_per_lock=6, grow=1.12, e_top=0.9, ridge=0.006,
+          thick=0.006, wave=None, flick=None):
+    """A closed mass of hair hanging from the crown round the back of the head,
+    phi from -spread to spread through frames, with no gap anywhere: locks are
+    ridges on it and its hem is cut into them, each ending at bottom(phi, u) with
+    u from -1 to 1 across the lock; flick(phi, t) pushes the hem out. Its inside
+    is a second skin thick behind, joined to it along the hem and the sides."""
+    cols = locks * cols_per_lock + 1
+    outer, inner = [], []
+    for c in range(cols):
+        phi = -spread + 2 * spread * c / (cols - 1)
+        u = 2.0 * ((c % cols_per_lock) / cols_per_lock) - 1.0 if c < cols - 1 else 1.0
+        lock = min(c // cols_per_lock, locks - 1)
+        centre_phi = -spread + 2 * spread * (lock + 0.5) / locks
+        path = resample(smooth(hanging_path(phi, bottom(centre_phi, u), frames, grow, e_top, wave), 3), rows)
+        for r, p in enumerate(path):
+            t = r / (rows - 1)
+            out = outward(p)
+            lift = ridge * math.cos(u * math.pi / 2) * smoothstep(t / 0.35)
+            if flick:
+                lift += flick(phi, t)
+            outer.append(p + out * lift)
+            inner.append(p - out * thick * smoothstep(t / 0.2))
+    n = len(outer)
+    faces = []
+    for c in range(cols - 1):
+        for r in range(rows - 1):
+            a, b = c * rows + r, (c + 1) * rows + r
+            faces.append((a, a + 1, b + 1, b))
+            faces.append((n + a, n + b, n + b + 1, n + a + 1))
+        # the hem, between the two skins
+        a, b = c * rows + rows - 1, (c + 1) * rows + rows - 1
+        faces.append((a, b, n + b, n + a))
+    for c, flip in ((0, False), (cols - 1, True)):
+        for r in range(rows - 1):
+            a = c * rows + r
+            f = (a, n + a, n + a + 1, a + 1)
+            faces.append(tuple(reversed(f)) if flip else f)
+    return vq.mesh_object(prefab + "_sheet", outer + inner, faces, None, [m])
+
+
 # Long hair falls from the head over the back of the shoulders and then
 # narrows behind the back, so that it bends gently where it meets the
 # shoulders and the arms beside the body stay clear of it.
 LONG_FRAMES = [(1.427, 0.0, 0.146, 0.148), (1.33, 0.02, 0.15, 0.13), (1.26, 0.05, 0.158, 0.1), (1.2, 0.07, 0.148, 0.078),
                (1.1, 0.085, 0.132, 0.062), (1.0, 0.09, 0.122, 0.055), (0.85, 0.09, 0.115, 0.05)]
+
+
+def twisted_bun(prefab, m, centre, r, turns=3.0, depth=0.08):
+    """A bun of hair wound round itself: a ball with a spiral groove from its foot to its top."""
+    obj = base.ball(prefab + "_bun", centre, r, m, 24, 14)
+    for v in obj.data.vertices:
+        d = (v.co - centre) / r
+        e = math.asin(max(-1.0, min(1.0, d.z)))
+        a = math.atan2(d.y, d.x)
+        groove = 0.5 + 0.5 * math.cos(a + turns * 2 * math.pi * (e / math.pi + 0.5))
+        v.co = centre + d * r * (1.0 - depth * groove ** 2 * math.cos(e) ** 0.5)
+    return obj
+
+
+def make_hair_bun():
+    prefab = "Hair_Bun_01"
+    m = base.hair_material(prefab)
+    # pulled back from the scalp's own hairline, with grooves combed up to the
+    # bun: forehead, brows and ears stay clear, the temples and nape are covered
+    parts = [shell(prefab, m, scalp_cover(1.0, 8.0), 1.1, 1.02, 28, 0.012, 112, teeth=1.2, front=0.5)]
+    parts.append(twisted_bun(prefab, m, base.BUN_CENTRE, base.BUN_RADIUS))
+    # where the bun sits on the head, a twist of hair round its foot
+    n = (base.BUN_CENTRE - CENTRE).normalized()
+    parts.append(scrunchie(prefab, m, base.BUN_CENTRE - n * 0.032, n, 0.046))
+    hair(prefab, parts)
 
 
 def make_hair_bob():
@@ -764,7 +889,7 @@ def make_hat_bucket():
     rigid_hat(prefab, parts)
 
 ITEMS = {
-    "Hair_Bob_01": make_hair_bob, "Hair_LongStraight_01": make_hair_long_straight,
+    "Hair_Bun_01": make_hair_bun, "Hair_Bob_01": make_hair_bob, "Hair_LongStraight_01": make_hair_long_straight,
     "Hair_TwinTail_01": make_hair_twin_tail, "Hair_Pixie_01": make_hair_pixie,
     "Hair_LongWavy_01": make_hair_long_wavy, "Hair_SideBraid_01": make_hair_side_braid,
     "Hair_HalfUp_01": make_hair_half_up, "Hair_LowTwin_01": make_hair_low_twin, "Hair_Hime_01": make_hair_hime,

@@ -677,19 +677,6 @@ def bangs(prefab, m, n=9):
 BUN_CENTRE, BUN_RADIUS = Vector((0, 0.1, 1.56)), 0.058
 
 
-def make_hair_bun():
-    prefab = "Hair_Bun_01"
-    m = hair_material(prefab)
-    # hairline high at the forehead, falling quickly to just above the ears at
-    # the temples (no bald sides), low at the nape: forehead, brows and ears stay clear
-    cap = head_cap(prefab, m, lambda a: math.radians(40 * max(math.cos(a), 0.0) ** 3 - 5 * (1 - abs(math.cos(a))))
-                   if math.cos(a) > -0.3 else math.radians(-28))
-    bun = ball(prefab + "_bun", BUN_CENTRE, BUN_RADIUS, m, 14, 9)
-    obj = join(prefab, [cap, bun])
-    export_rigid("Hair", prefab, [obj], vq.HEAD_ORIGIN)
-    finish("Hair", prefab, False)
-
-
 def make_hair_ponytail():
     prefab = "Hair_Ponytail_01"
     m = hair_material(prefab)
@@ -772,7 +759,7 @@ def make_underwear():
 
 
 ITEMS = {
-    "Skirt_Basic_01": make_skirt_basic, "Hair_Bun_01": make_hair_bun, "BG_Studio_01": make_bg_studio,
+    "Skirt_Basic_01": make_skirt_basic, "BG_Studio_01": make_bg_studio,
     "BG_Room_01": make_bg_room, "Tex_Underwear_Basic_01": make_underwear,
     "Hair_Ponytail_01": make_hair_ponytail, "Hat_Witch_01": make_hat_witch,
     "Top_Tshirt_01": make_top_tshirt, "Top_Sailor_01": make_top_sailor, "NeckKara_Sailor_01": make_neckkara_sailor,
