@@ -79,9 +79,36 @@ def auto(obj):
     return obj, vq.auto_weights([v.co for v in obj.data.vertices])
 
 
+# Where the hands hang in the standing poses: below the wrist (z) a skirt
+# keeps inside the palms (half width), so that it never covers them; it may
+# flare again below the fingertips and above the wrists.
+HAND_INNER_X = 0.196
+HAND_WRIST_Z = 0.775
+HAND_TIPS_Z = 0.68
+HAND_ROOM_KNEE = 0.02
+
+
+def hand_room(z):
+    """The half width a skirt may take at height z by the hanging hands."""
+    return HAND_INNER_X + 1.2 * max(0.0, HAND_TIPS_Z - z) + 4.0 * max(0.0, z - HAND_WRIST_Z)
+
+
+def clear_of_hands(obj):
+    """Draws the sides of a skirt in where the hands hang, easing into the
+    limit (hand_room) instead of cutting it flat, so that the hips and thighs
+    stay within the hands' reach and the front and back keep their flare."""
+    for v in obj.data.vertices:
+        room = hand_room(v.co.z)
+        x = abs(v.co.x)
+        if x > room - HAND_ROOM_KNEE:
+            x = room - HAND_ROOM_KNEE * math.exp(-(x - room + HAND_ROOM_KNEE) / HAND_ROOM_KNEE)
+            v.co.x = math.copysign(x, v.co.x)
+
+
 def hips(obj, rings):
-    """A piece hanging from the hips, as wide as rings, with its inside
-    (base.double_sided), and skirt weights."""
+    """A piece hanging from the hips, as wide as rings, clear of the hands,
+    with its inside (base.double_sided), and skirt weights."""
+    clear_of_hands(obj)
     base.double_sided(obj)
     return obj, base.skirt_weights([v.co for v in obj.data.vertices], base.rings_width(rings))
 
@@ -458,9 +485,26 @@ def make_skirt_tutu():
     parts = []
     top_rings = [(0.955, 0.1, 0.078), (0.86, 0.152, 0.112)]
     parts.append(hips(base.lathe(prefab + "_part_base", top_rings + [(0.8, 0.16, 0.12)], 48, tulle, cy=0.004), top_rings))
-    for k, (z, r, m) in enumerate(((0.91, 0.25, light), (0.87, 0.27, tulle), (0.83, 0.29, light))):
-        rings = [(z + 0.02, 0.14 + 0.01 * k, 0.105 + 0.01 * k), (z - 0.1, r, r * 0.88)]
-        parts.append(hips(ruffle(prefab + "_part_layer", rings, m, folds=18 + 4 * k, depth=0.1), rings))
+    # Layers of one slope and one set of folds, each starting lower on the
+    # hips: at any height the one above lies a few centimetres outside the
+    # one below, folds over folds, so that they never pass through each
+    # other. The lowest ends above the hanging hands.
+    folds, segments = 20, 80
+    for k, (top_z, m) in enumerate(((0.925, light), (0.895, tulle), (0.865, light))):
+        hem_z = top_z - 0.1
+        hem_r = 0.27 + 0.01 * k
+        top_r = ring_at(top_rings, top_z)[0] + 0.004
+        verts = []
+        for r in range(4):
+            t = r / 3.0
+            z = top_z + (hem_z - top_z) * t
+            rx = top_r + (hem_r - top_r) * t
+            for i in range(segments):
+                a = 2 * math.pi * i / segments
+                radius = rx + 0.02 * t * math.sin(folds * a)
+                verts.append(Vector((radius * math.sin(a), 0.004 - radius * 0.88 * math.cos(a), z)))
+        layer = vq.mesh_object(prefab + "_part_layer", verts, base.grid_faces(4, segments), None, [m])
+        parts.append(hips(layer, [(top_z, top_r, top_r * 0.88), (hem_z, hem_r, hem_r * 0.88)]))
     export_skirt(prefab, parts)
 
 

@@ -20,6 +20,14 @@ ITEM = os.path.join(vq.CONTENT, "Item")
 CHAR = os.path.join(vq.CONTENT, "Character")
 SKIN = vq.hex_color("#FFE8DC")
 THICK = 0.006
+# the hips' outline at the seat, where skirt weights are read (skirt_weights),
+# and how sharply the legs take over from the hips, as vq.auto_weights does
+HIPS_HALF_WIDTH = 0.15
+HIPS_HALF_DEPTH = 0.11
+LEG_SHARPNESS = 5
+HIP_JOINT_Z = vq.BONE_INDEX["UpperLeg_L"][2].z
+SIDE_DROP = 0.4
+SIDE_DROP_Z = 0.75
 
 
 def palette(index=0):
@@ -179,18 +187,32 @@ def double_sided(obj, gap=0.0025):
 
 # ---------------------------------------------------------------- weights
 def skirt_weights(points, rx_of):
-    """Hips above the seat; below it the back and sides follow the legs at
-    most half way, so that the skirt does not tear, and the front all the
-    way, so that it lies on the thighs when they come up (seated) instead of
-    letting them through."""
+    """How far a skirt follows the legs, split between them by its side. The
+    share is the body's own at the point of the hips under the skirt's
+    (the same direction round the body axis, on the hips' outline): the
+    skirt lies on the hips and seat as the skin does, so that neither goes
+    through the other when a thigh comes up (seated), and below the crotch it
+    follows the legs almost wholly, so that it lies on the thighs and under
+    them instead of hanging through them."""
+    hips_a, hips_b = vq.BONE_INDEX["Hips"][2], vq.BONE_INDEX["Hips"][3]
     out = []
     for p in points:
-        t = min(1.0, max(0.0, (0.86 - p.z) / 0.3))
+        angle = math.atan2(p.x, -p.y)
+        q = Vector((HIPS_HALF_WIDTH * math.sin(angle), -HIPS_HALF_DEPTH * math.cos(angle), p.z))
+        d_hips, _ = vq.segment_distance(q, hips_a, hips_b)
+        d_leg = min(vq.segment_distance(q, vq.BONE_INDEX["UpperLeg_" + s][2], vq.BONE_INDEX["UpperLeg_" + s][3])[0] for s in "LR")
+        leg = 1.0 / (1.0 + (d_leg / max(d_hips, 1e-6)) ** LEG_SHARPNESS)
+        # over the belly, above the hip joints, the front stays with the hips,
+        # or a thigh coming up folds the waistband in
+        above = min(1.0, max(0.0, (p.z - HIP_JOINT_Z) / 0.04))
+        leg *= 1.0 - above * max(0.0, math.cos(angle)) ** 2
+        # the sides lower down keep some of the hips, so that they fall from
+        # a raised thigh to the floor instead of standing out level with it
+        below = min(1.0, max(0.0, (SIDE_DROP_Z - p.z) / 0.15))
+        leg *= 1.0 - SIDE_DROP * below * math.sin(angle) ** 2
         side = max(-1.0, min(1.0, p.x / max(rx_of(p.z), 1e-6)))
-        front = min(1.0, max(0.0, -p.y / max(0.75 * rx_of(p.z), 1e-6)))
-        share = 0.45 + 0.55 * front * front
-        wl = share * t * (0.5 + 0.5 * side)
-        wr = share * t * (0.5 - 0.5 * side)
+        wl = leg * (0.5 + 0.5 * side)
+        wr = leg * (0.5 - 0.5 * side)
         ws = [("Hips", 1.0 - wl - wr)]
         if wl > 0.01:
             ws.append(("UpperLeg_L", wl))
