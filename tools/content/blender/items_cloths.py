@@ -93,22 +93,25 @@ def hand_room(z):
     return HAND_INNER_X + 1.2 * max(0.0, HAND_TIPS_Z - z) + 4.0 * max(0.0, z - HAND_WRIST_Z)
 
 
-def clear_of_hands(obj):
+def clear_of_hands(obj, over=0.0):
     """Draws the sides of a skirt in where the hands hang, easing into the
-    limit (hand_room) instead of cutting it flat, so that the hips and thighs
-    stay within the hands' reach and the front and back keep their flare."""
+    limit (hand_room, plus over metres for a layer lying over another, so
+    that layers drawn in keep their order) instead of cutting it flat, so
+    that the hips and thighs stay within the hands' reach and the front and
+    back keep their flare."""
     for v in obj.data.vertices:
-        room = hand_room(v.co.z)
+        room = hand_room(v.co.z) + over
         x = abs(v.co.x)
         if x > room - HAND_ROOM_KNEE:
             x = room - HAND_ROOM_KNEE * math.exp(-(x - room + HAND_ROOM_KNEE) / HAND_ROOM_KNEE)
             v.co.x = math.copysign(x, v.co.x)
 
 
-def hips(obj, rings):
-    """A piece hanging from the hips, as wide as rings, clear of the hands,
-    with its inside (base.double_sided), and skirt weights."""
-    clear_of_hands(obj)
+def hips(obj, rings, over=0.0):
+    """A piece hanging from the hips, as wide as rings, clear of the hands
+    (over: see clear_of_hands), with its inside (base.double_sided), and
+    skirt weights."""
+    clear_of_hands(obj, over)
     base.double_sided(obj)
     return obj, base.skirt_weights([v.co for v in obj.data.vertices], base.rings_width(rings))
 
@@ -545,14 +548,14 @@ def make_skirt_tiered():
             above = tiers[k - 1]
             tucked = (above[1], above[3][0] * (0.9 - 0.02 * k), above[3][1] * (0.9 - 0.02 * k))
             rings = [(z0 + 0.02, r0[0] * 0.86, r0[1] * 0.86), tucked, (above[1] - 0.03, (tucked[1] + r1[0]) / 2 * 1.03, (tucked[2] + r1[1]) / 2 * 1.03), (z1, r1[0], r1[1])]
-        parts.append(hips(ruffle(prefab + "_part_tier", rings, m, folds=12 + 6 * k, depth=0.04 + 0.02 * k), rings))
+        parts.append(hips(ruffle(prefab + "_part_tier", rings, m, folds=12 + 6 * k, depth=0.04 + 0.02 * k), rings, over=-0.006 * k))
     export_skirt(prefab, parts)
 
 
 # ---------------------------------------------------------------- one-pieces
-def dress_skirt(prefab, rings, material, folds=0, depth=0.0):
+def dress_skirt(prefab, rings, material, folds=0, depth=0.0, over=0.0):
     obj = ruffle(prefab + "_part_skirt", rings, material, folds=folds, depth=depth) if folds else base.lathe(prefab + "_part_skirt", rings, 48, material, cy=0.004)
-    return hips(obj, rings)
+    return hips(obj, rings, over)
 
 
 def make_onepiece_idol():
@@ -561,8 +564,10 @@ def make_onepiece_idol():
 
     def extra(obj, cloth):
         recolour(obj, lambda c: torso(c) and 0.955 < c.z < 0.99, white)
-        parts = [dress_skirt(prefab + "_part_under", bell(0.955, 0.64, (0.1, 0.078), (0.3, 0.27)), white, folds=24, depth=0.06),
-                 dress_skirt(prefab, bell(0.955, 0.7, (0.102, 0.08), (0.29, 0.26)), cloth, folds=12, depth=0.1)]
+        # the petticoat folds as the skirt over it does, a little inside it,
+        # so that it shows below the hem and never through the folds
+        parts = [dress_skirt(prefab + "_part_under", bell(0.955, 0.64, (0.1, 0.078), (0.3, 0.27)), white, folds=12, depth=0.1),
+                 dress_skirt(prefab, bell(0.955, 0.7, (0.102, 0.08), (0.29, 0.26)), cloth, folds=12, depth=0.1, over=0.008)]
         parts += [auto(puff(prefab, obj, side, white, length=0.12, bulge=0.032)) for side in ("L", "R")]
         parts.append(auto(bow(prefab + "_part_waistbow", Vector((0, -0.085, 0.97)), 0.035, white)))
         return parts
@@ -580,7 +585,7 @@ def make_onepiece_maid():
         apron_obj = arc_lathe(prefab + "_part_apron", apron_rings, -0.75, 0.75, 12, apron, lift=0.006)
         frill = ruffle(prefab + "_part_petticoat", [(0.53, 0.25, 0.22), (0.47, 0.27, 0.24)], apron, folds=30, depth=0.05)
         tie = bow(prefab + "_part_tie", Vector((0, 0.1, 0.95)), 0.05, apron, facing=Vector((0, 1, 0)))
-        return [dress_skirt(prefab, rings, cloth), hips(apron_obj, rings), hips(frill, rings), hips(tie, rings)]
+        return [dress_skirt(prefab, rings, cloth), hips(apron_obj, rings, over=0.006), hips(frill, rings), hips(tie, rings)]
     base.top(prefab, "#1F1D26", 1.245, 0.2, extra=extra, band=False)
 
 
@@ -729,10 +734,11 @@ def make_onepiece_gothic():
         # where it hangs, the last one below the hem
         for k, z in enumerate((0.74, 0.62, 0.53)):
             lr = []
-            for zz, grow in ((z + 0.02, 1.012), (z - 0.04, 1.045)):
+            # the wider end's folds (5 % deep) stay outside the skirt
+            for zz, grow in ((z + 0.02, 1.015), (z - 0.04, 1.07)):
                 rx, ry = ring_at(rings, max(zz, 0.52))
                 lr.append((zz, rx * grow, ry * grow))
-            parts.append(hips(ruffle(prefab + "_part_lace", lr, lace if k != 1 else cloth, folds=36, depth=0.05), rings))
+            parts.append(hips(ruffle(prefab + "_part_lace", lr, lace if k != 1 else cloth, folds=36, depth=0.05), rings, over=0.006))
         neck = Surface(obj, keep=torso)
         parts.append(auto(band(prefab + "_part_trim", neck, lambda a: 1.25, 0.009, lace, width=0.022)))
         parts += [auto(puff(prefab, obj, side, cloth, length=0.14, bulge=0.03)) for side in ("L", "R")]

@@ -28,6 +28,8 @@ LEG_SHARPNESS = 5
 HIP_JOINT_Z = vq.BONE_INDEX["UpperLeg_L"][2].z
 SIDE_DROP = 0.4
 SIDE_DROP_Z = 0.75
+HEM_DROP = 0.15
+HEM_DROP_Z = 0.5
 
 
 def palette(index=0):
@@ -206,10 +208,16 @@ def skirt_weights(points, rx_of):
         # or a thigh coming up folds the waistband in
         above = min(1.0, max(0.0, (p.z - HIP_JOINT_Z) / 0.04))
         leg *= 1.0 - above * max(0.0, math.cos(angle)) ** 2
+        # below them the front lies on the thighs from the crease on, or a
+        # raised thigh comes out through it
+        crease = min(1.0, max(0.0, (HIP_JOINT_Z + 0.01 - p.z) / 0.06))
+        leg = max(leg, crease * max(0.0, math.cos(angle)) ** 2)
         # the sides lower down keep some of the hips, so that they fall from
         # a raised thigh to the floor instead of standing out level with it
         below = min(1.0, max(0.0, (SIDE_DROP_Z - p.z) / 0.15))
         leg *= 1.0 - SIDE_DROP * below * math.sin(angle) ** 2
+        # and a long skirt's hem falls from the knees to the shins
+        leg *= 1.0 - HEM_DROP * min(1.0, max(0.0, (HEM_DROP_Z - p.z) / 0.35))
         side = max(-1.0, min(1.0, p.x / max(rx_of(p.z), 1e-6)))
         wl = leg * (0.5 + 0.5 * side)
         wr = leg * (0.5 - 0.5 * side)
