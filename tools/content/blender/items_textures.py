@@ -371,8 +371,9 @@ def sport_top(c, z, worn):
     front = np.exp(-((c.u - 0.25) / 0.07) ** 2)
     top = 1.18 - 0.06 * front
     c.paint(((z > 1.03) & (z < top) & torso).astype(float), grey)
+    points = body.torso_points(c.img.shape[0])
     for s in (1, -1):
-        c.paint(((np.abs(c.u - 0.25 - s * 0.13) < 0.03) & (z > 1.1) & (z < 1.27)).astype(float), grey)
+        c.paint(body.strap_mask(points, s, 0.013), grey)
     c.paint(((z > 1.03) & (z < 1.055) & torso).astype(float), band)
     c.paint(((z > 1.04) & (z < 1.045) & torso).astype(float), WHITE)
 

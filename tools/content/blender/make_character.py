@@ -190,9 +190,67 @@ def body_uvs(obj, upper):
 
 SKIN = (1.0, 0.975, 0.96, 1.0)
 # The texture multiplies the skin colour, so a plain white would read as skin:
-# the white set is a cool white that stands apart from the warm skin.
-LACE = (0.84, 0.9, 1.0, 1.0)
-TRIM = (0.66, 0.72, 0.86, 1.0)
+# the white set is a white turned a little cool, which with the warm skin
+# comes out a neutral pale grey, lit like fabric; its trim a light piping, not
+# a dark outline round it.
+LACE = (0.84, 0.94, 1.0, 1.0)
+TRIM = (0.76, 0.86, 0.95, 1.0)
+
+
+_TORSO_POINTS = {}
+
+
+def torso_points(size):
+    """Where each texel of the upper-body texture lies on the body's torso:
+    (size, size, 3) points in metres (rows from the top, as the canvas'),
+    NaN where no torso face is. Straps are drawn in metres with it: the
+    unrolled torso squeezes the top of the shoulder, where a line of the
+    texture would wander and smear."""
+    if size in _TORSO_POINTS:
+        return _TORSO_POINTS[size]
+    upper, lower = split_body(build_body())
+    vq.remove(lower)
+    body_uvs(upper, True)
+    me = upper.data
+    me.calc_loop_triangles()
+    uv = me.uv_layers[0].data
+    out = np.full((size, size, 3), np.nan)
+    for tri in me.loop_triangles:
+        t = np.array([uv[li].uv for li in tri.loops]) * size - 0.5
+        t[:, 1] = size - 1 - t[:, 1]
+        if t[:, 0].min() >= size / 2 - 0.5 or np.ptp(t[:, 0]) > size * 0.1:
+            continue  # an arm's face, or one across the seam at the back
+        p = np.array([me.vertices[i].co for i in tri.vertices])
+        x0, y0 = max(0, int(np.floor(t[:, 0].min()))), max(0, int(np.floor(t[:, 1].min())))
+        x1, y1 = min(size - 1, int(np.ceil(t[:, 0].max()))), min(size - 1, int(np.ceil(t[:, 1].max())))
+        if x1 < x0 or y1 < y0:
+            continue
+        xs, ys = np.meshgrid(np.arange(x0, x1 + 1), np.arange(y0, y1 + 1))
+        (ax, ay), (bx, by), (cx, cy) = t
+        det = (by - cy) * (ax - cx) + (cx - bx) * (ay - cy)
+        if abs(det) < 1e-12:
+            continue
+        w0 = ((by - cy) * (xs - cx) + (cx - bx) * (ys - cy)) / det
+        w1 = ((cy - ay) * (xs - cx) + (ax - cx) * (ys - cy)) / det
+        w2 = 1 - w0 - w1
+        inside = (w0 >= -1e-3) & (w1 >= -1e-3) & (w2 >= -1e-3)
+        pts = w0[..., None] * p[0] + w1[..., None] * p[1] + w2[..., None] * p[2]
+        out[ys[inside], xs[inside]] = pts[inside]
+    vq.remove(upper)
+    _TORSO_POINTS[size] = out
+    return out
+
+
+def strap_mask(points, s, half_width=0.0055):
+    """One shoulder strap (s = 1 her left): up from the top of the cup, over
+    the shoulder at a steady distance from the spine's plane and down the
+    back to the band, soft-edged."""
+    x, y, z = points[..., 0], points[..., 1], points[..., 2]
+    # a little nearer the neck over the shoulder than at the cup
+    centre = s * (0.072 - 0.006 * np.clip((z - 1.15) / 0.12, 0, 1))
+    across = np.clip((half_width - np.abs(x - centre)) / 0.0007 + 0.5, 0, 1)
+    span = np.where(y < 0, z > 1.1, z > 1.045)
+    return np.nan_to_num(across * span * (z < 1.34))
 
 
 def upper_body_texture(path, cups=True, fill=LACE, trim=TRIM, decorate=None):
@@ -203,17 +261,23 @@ def upper_body_texture(path, cups=True, fill=LACE, trim=TRIM, decorate=None):
         # torso half: u 0..0.5 is the angle around the spine (front at 0.25)
         z = c.v * (1.40 - WAIST_Z) + WAIST_Z
         torso = c.u < 0.5
-        parts = [((z > 1.035) & (z < 1.06) & torso).astype(float)]
-        c.paint(parts[0], fill)
+        points = torso_points(1024)
+        parts = []
+        for s in (-1, 1):
+            # the straps first: the cups cover their ends
+            parts.append(strap_mask(points, s))
+            c.paint(parts[-1], trim)
+            c.paint(strap_mask(points, s, 0.004), fill)
+        parts.append(((z > 1.035) & (z < 1.06) & torso).astype(float))
+        c.paint(parts[-1], fill)
         cv = (1.085 - WAIST_Z) / (1.40 - WAIST_Z)
         for s in (-1, 1):
             cu = 0.25 + s * 0.05
             parts.append(c.ellipse(cu, cv, 0.05, 0.085))
             c.paint(parts[-1], trim)
             c.paint(c.ellipse(cu, cv, 0.045, 0.078), fill)
-            for su in (0.25 + s * 0.07, 0.25 + s * 0.18):
-                parts.append(((np.abs(c.u - su) < 0.006) & (z > 1.09) & (z < 1.26)).astype(float))
-                c.paint(parts[-1], fill)
+            # a soft fold of shade under the cup, where fabric turns away
+            c.paint(c.ellipse(cu, cv - 0.03, 0.04, 0.045, soft=0.03) * 0.18, (0.72, 0.74, 0.82, 1.0))
         if decorate is not None:
             decorate(c, z, np.max(parts, axis=0))
     c.save(path)
