@@ -125,7 +125,7 @@ def cap(prefab, m, hairline, grow=1.09):
 
 
 def fringe(prefab, m, count, a_from, a_to, e_from=1.15, e_to=0.32, grow=1.1, width=0.02, sweep=0.0,
-           tip=0.45, jag=0.0, lift=0.035):
+           tip=0.45, jag=0.0, lift=0.035, sides=5):
     """Locks from the crown down over the forehead, spread between the angles
     a_from and a_to; sweep turns them sideways as they fall, jag varies their lengths."""
     locks = []
@@ -134,7 +134,7 @@ def fringe(prefab, m, count, a_from, a_to, e_from=1.15, e_to=0.32, grow=1.1, wid
         low = e_to + jag * (0.5 + 0.5 * math.sin(i * 2.4 + 0.7))
         curve = [on_head(a + sweep * t * t, e_from + (low - e_from) * t, grow + lift * t)
                  for t in (0.0, 0.2, 0.4, 0.6, 0.75, 0.88, 1.0)]
-        locks.append(strand(prefab + "_fringe", curve, taper(len(curve), width, tip), m, 0.45))
+        locks.append(strand(prefab + "_fringe", curve, taper(len(curve), width, tip), m, 0.45, sides))
     return locks
 
 
@@ -188,26 +188,46 @@ def chain_along(frames, phi, z_from, z_to, bones=4, wave=None):
     return [frame_point(frames, phi, z_from + (z_to - z_from) * k / bones, wave) for k in range(bones + 1)]
 
 
-def tail(prefab, m, points, radius, sides=10, locks=5):
+def tail(prefab, m, points, radius, sides=10, locks=5, rounded=False):
     """A bunch of hair through points: a thick tube, full down to its last
     quarter, and thinner locks round it that end at their own lengths and
-    splay a little, so that the end reads as hair and not as one spike."""
-    curve = smooth(points, 3)
+    splay a little, so that the end reads as hair and not as one spike;
+    rounded closes the tube and its locks in round tips instead of points."""
+    curve = smooth(points, 6 if rounded else 3)
     n = len(curve)
-    profile = [radius * (0.75 + 0.25 * math.sin(math.pi * min(1.0, t * 2.5))) * max(0.06, min(1.0, (1 - t) / 0.28))
+
+    def end(t, stop, share):
+        # 1 along the lock, closing in a round tip at stop
+        s = (t - (stop - share)) / share
+        return 1.0 if s <= 0 else math.sqrt(max(0.0, 1.0 - min(s, 1.0) ** 2)) * 0.92 + 0.08
+
+    def fall(t):
+        # a round bunch also closes where it leaves the tie
+        return end(t, 1.0, 0.2) * min(1.0, 0.4 + t * 8) if rounded else max(0.06, min(1.0, (1 - t) / 0.28))
+
+    profile = [radius * (0.75 + 0.25 * math.sin(math.pi * min(1.0, t * 2.5))) * fall(t)
                for t in (i / (n - 1) for i in range(n))]
+    if rounded:
+        profile[-1] = 0.0
     parts = [base.tube(prefab + "_tail", curve, profile, sides, m)]
     for k in range(locks):
         a = 2 * math.pi * k / locks + 0.5
-        cut = n - 1 - (k % 3)
-        off = []
+        cut = n - 1 - (k % 3) * (2 if rounded else 1)
+        stop = cut / (n - 1)
+        off, widths = [], []
         for i in range(cut + 1):
             t = i / (n - 1)
             d = (curve[min(i + 1, n - 1)] - curve[max(i - 1, 0)]).normalized()
             side = d.cross(Vector((0, 0, 1)) if abs(d.z) < 0.9 else Vector((1, 0, 0))).normalized()
             up = side.cross(d)
-            off.append(curve[i] + (side * math.cos(a) + up * math.sin(a)) * radius * 0.5 * (1.0 + 0.8 * t ** 3))
-        widths = [radius * 0.5 * max(0.1, min(1.0, (cut / (n - 1) - i / (n - 1)) / 0.3 + 0.1)) for i in range(cut + 1)]
+            splay = 1.0 + (0.3 if rounded else 0.8) * t ** 3
+            off.append(curve[i] + (side * math.cos(a) + up * math.sin(a)) * radius * 0.5 * splay)
+            if rounded:
+                widths.append(radius * 0.5 * end(t, stop, 0.12) * min(1.0, 0.4 + t * 8))
+            else:
+                widths.append(radius * 0.5 * max(0.1, min(1.0, (stop - t) / 0.3 + 0.1)))
+        if rounded:
+            widths[-1] = 0.0
         parts.append(base.tube(prefab + "_tail", off, widths, 6, m))
     return parts
 
@@ -288,7 +308,7 @@ def shell(prefab, m, hairline, grow=1.11, edge_grow=1.025, ridges=0, depth=0.0, 
             e = math.pi / 2 - (math.pi / 2 - low) * t
             g = grow + (edge_grow - grow) * smoothstep((t - 0.7) / 0.3)
             if ridges:
-                g += depth * ridge * smoothstep(t / 0.5) * (1.0 - 0.6 * smoothstep((t - 0.8) / 0.2))
+                g += depth * ridge * smoothstep((t - 0.08) / 0.5) * (1.0 - 0.6 * smoothstep((t - 0.8) / 0.2))
             verts.append(body.head_point(Vector((math.cos(e) * math.sin(a), -math.cos(e) * math.cos(a), math.sin(e))), g))
     top = len(verts)
     verts.append(body.head_point(Vector((0, 0, 1)), grow))
@@ -452,21 +472,18 @@ def make_hair_twin_tail():
 def make_hair_pixie():
     prefab = "Hair_Pixie_01"
     m = base.hair_material(prefab, 2)
-    parts = [cap(prefab, m, hairline_round(35, -8, -30), 1.075)]
-    parts += fringe(prefab, m, 9, -0.9, 0.5, e_from=1.2, e_to=0.45, grow=1.085, width=0.026, sweep=0.45, jag=0.06,
-                    lift=0.03)
-    # short points at the temples and the nape
+    # cropped close at the sides and nape, the scalp's own hairline covered and
+    # cut into short points; fuller on top, where a side-swept fringe falls
+    parts = [shell(prefab, m, scalp_cover(2.5), 1.11, 1.03, 32, 0.016, 128, teeth=4.0)]
+    parts += fringe(prefab, m, 11, -0.95, 0.55, e_from=1.25, e_to=0.42, grow=1.115, width=0.028, sweep=0.45, jag=0.06,
+                    lift=0.025, sides=8)
+    # a point in front of each ear
     for s in (1, -1):
-        for k in range(3):
-            a = (1.45 + 0.22 * k) * s
-            pts = [on_head(a, 0.35, 1.08), on_head(a + 0.05 * s, 0.05, 1.1), on_head(a + 0.1 * s, -0.12 - 0.04 * k, 1.1)]
-            curve = smooth(pts, 2)
-            parts.append(strand(prefab + "_side", curve, taper(len(curve), 0.02, 0.6), m))
-    for k in range(7):
-        phi = -0.75 + 1.5 * k / 6
-        pts = [behind(phi, 0.25, 1.075), behind(phi * 1.05, -0.1, 1.085), behind(phi * 1.1, -0.3 - 0.05 * (k % 2), 1.06)]
-        curve = smooth(pts, 2)
-        parts.append(strand(prefab + "_nape", curve, taper(len(curve), 0.024, 0.6), m))
+        for k in range(2):
+            a = (1.2 + 0.13 * k) * s
+            pts = [on_head(a, 0.55, 1.1), on_head(a + 0.03 * s, 0.2, 1.075), on_head(a + 0.06 * s, -0.1 - 0.06 * k, 1.04)]
+            curve = smooth(pts, 3)
+            parts.append(strand(prefab + "_side", curve, taper(len(curve), 0.022, 0.6), m, 0.3, 8))
     hair(prefab, parts)
 
 
@@ -527,16 +544,30 @@ def make_hair_low_twin():
     prefab = "Hair_LowTwin_01"
     m = base.hair_material(prefab, 7)
     accent = base.mat("Mtl_" + prefab + "_Tie", "#FFD35C")
-    parts = [cap(prefab, m, hairline_round(30, -20, -35), 1.1)]
+    # parted in the middle and combed down over the ears to two ties low behind
+    # them: the hair's edge falls to the ties
+    cover = scalp_cover(2.0)
+
+    def edge(a):
+        near = math.exp(-((abs(math.atan2(math.sin(a), math.cos(a))) - 2.25) / 0.4) ** 2)
+        return min(cover(a), math.radians(-54) * near + cover(a) * (1 - near))
+    mass = shell(prefab, m, edge, 1.11, 1.03, 30, 0.014, 120, teeth=1.5)
+    ties = [Vector((0.092 * s, 0.078, 1.335)) for s in (1, -1)]
+    for v in mass.data.vertices:
+        # drawn out to the ties, so that the hair reaches them
+        for tie in ties:
+            pull = math.exp(-((v.co - tie).length / 0.07) ** 2)
+            v.co += (tie - v.co) * 0.9 * pull
+    parts = [mass]
     for s in (1, -1):
-        parts += fringe(prefab, m, 5, 0.05 * s, 0.75 * s, e_to=0.3, grow=1.11, width=0.022, sweep=0.3 * s)
+        parts += fringe(prefab, m, 5, 0.05 * s, 0.75 * s, e_to=0.3, grow=1.12, width=0.024, sweep=0.3 * s, sides=8)
     chains = []
     for s, side in ((1, "L"), (-1, "R")):
-        tie = Vector((0.105 * s, 0.085, 1.33))
+        tie = Vector((0.092 * s, 0.078, 1.335))
         pts = [tie, Vector((0.15 * s, 0.05, 1.275)), Vector((0.175 * s, -0.02, 1.22)), Vector((0.17 * s, -0.07, 1.12)),
                Vector((0.155 * s, -0.085, 1.02))]
-        parts += tail(prefab, m, pts, 0.032)
-        parts.append(scrunchie(prefab, accent, tie + (pts[1] - tie).normalized() * 0.008, pts[1] - tie, 0.02))
+        parts += tail(prefab, m, [tie + (tie - pts[1]).normalized() * 0.01] + pts, 0.034, 12, 5, rounded=True)
+        parts.append(scrunchie(prefab, accent, tie + (pts[1] - tie).normalized() * 0.02, pts[1] - tie, 0.027))
         chains.append((TAIL + side, pts[1:]))
     hair(prefab, parts, chains, lambda p: abs(p.x) > 0.12 and p.z < 1.31, 0.03)
 
