@@ -30,6 +30,8 @@ SIDE_DROP = 0.4
 SIDE_DROP_Z = 0.75
 HEM_DROP = 0.15
 HEM_DROP_Z = 0.5
+HEM_REST = 0.2
+HEM_REST_Z = 0.3
 
 
 def palette(index=0):
@@ -218,6 +220,8 @@ def skirt_weights(points, rx_of):
         leg *= 1.0 - SIDE_DROP * below * math.sin(angle) ** 2
         # and a long skirt's hem falls from the knees to the shins
         leg *= 1.0 - HEM_DROP * min(1.0, max(0.0, (HEM_DROP_Z - p.z) / 0.35))
+        # its front edge rests on the shins, closing the hem over the feet
+        leg *= 1.0 - HEM_REST * max(0.0, math.cos(angle)) ** 2 * min(1.0, max(0.0, (HEM_REST_Z - p.z) / 0.15))
         side = max(-1.0, min(1.0, p.x / max(rx_of(p.z), 1e-6)))
         wl = leg * (0.5 + 0.5 * side)
         wr = leg * (0.5 - 0.5 * side)
