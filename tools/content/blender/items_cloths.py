@@ -903,7 +903,7 @@ def soles(prefab, material, height, grow=0.0, blend=0.0):
             y, cx, hw, z, bone_name = seq[at]
             reach = hw * (0.55 if step < 0 else 0.7)
             cap = [(y + step * reach * math.sin(t), cx, hw * max(math.cos(t), 0.3), z, bone_name)
-                   for t in (math.radians(a) for a in (35, 60, 80, 90))]
+                   for t in (math.radians(a) for a in (25, 45, 62, 76, 86, 90))]
             seq = list(reversed(cap)) + seq if step < 0 else seq + cap
         verts, bones = [], []
         for y, cx, hw, bottom, bone_name in seq:
@@ -1047,15 +1047,26 @@ def make_shoes_maryjane():
     prefab = "Shoes_MaryJane_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#2A1A14")
     buckle = base.mat("Mtl_" + prefab + "_Buckle", "#E6C35C")
+    # the strap a band of the foot's own surface across the instep, between
+    # two planes leaning back with it (so that they cross the instep and the
+    # sides, never run along the shin), with the buckle on it at the outer side
+    across = Vector((0, 0.8, 0.6))
+    mid, half = 0.018, 0.007
+    upper, lower = base.body_meshes()
+    vq.remove(upper)
+    surf = Surface(lower, keep=lambda c: c.z < 0.12)
+    vq.remove(lower)
+    z = 0.055
+    at = {s: surf.at(Vector((0.068 * s, (mid - across.z * z) / across.y, z)), Vector((s, 0, 0)), 0.013, reach=0.08) for s in (1, -1)}
 
     def parts(m):
         out = soles(prefab, sole, 0.012, blend=0.15) + heel(prefab, 0.15, 0.02, sole)
         for s in (1, -1):
-            x = 0.068 * s
-            out.append(bone(base.box(prefab + "_part_strap", (x - 0.038, -0.035, 0.075), (x + 0.038, -0.02, 0.083), m), "Foot_" + ("L" if s > 0 else "R")))
-            out.append(bone(base.ball(prefab + "_part_buckle", Vector((x + 0.036 * s, -0.027, 0.079)), 0.006, buckle, 8, 4), "Foot_" + ("L" if s > 0 else "R")))
+            out.append(bone(base.ball(prefab + "_part_buckle", at[s], 0.0055, buckle, 10, 6), "Foot_" + ("L" if s > 0 else "R")))
         return out
-    shoe(prefab, "#7E1A2C", low_cut(0.045, 0.08, -0.05), 0.01, parts)
+    cut = low_cut(0.045, 0.08, -0.05)
+    shoe(prefab, "#7E1A2C", lambda c: cut(c) or abs(c.dot(across) - mid) < half, 0.01, parts,
+         cuts=cut.cuts + [lambda p: p.dot(across) - mid - half, lambda p: p.dot(across) - mid + half])
 
 
 def make_shoes_platform():
