@@ -30,8 +30,10 @@ handler = {
     "basePupil": f"{HEAD}/basePupil",
     "baseLowerUnderwear": "Character/baseLowerUnderwear",
     "baseLowerUnderwearNaked": "Character/baseLowerUnderwearNaked",
-    "CollidersForPhysics": [f"{HEAD}/Collider_Head", f"{CHEST}/Neck/Collider_Neck", f"{CHEST}/Collider_Chest",
-                            f"{CHEST}/Shoulder_L/Collider_Shoulder_L", f"{CHEST}/Shoulder_R/Collider_Shoulder_R"],
+    "CollidersForPhysics": [f"{HEAD}/Collider_Head", f"{CHEST}/Neck/Collider_Neck", f"{CHEST}/Collider_Chest"] + [
+        f"{CHEST}/Shoulder_{s}/{path}" for s in ("L", "R")
+        for path in (f"Collider_Shoulder_{s}", f"UpperArm_{s}/Collider_UpperArm_{s}",
+                     f"UpperArm_{s}/LowerArm_{s}/Collider_LowerArm_{s}")],
     "lookAtHead": f"{ROOT}/LookAtHead",
     "lookAtOuterNeck": f"{ROOT}/LookAtOuterNeck",
 }

@@ -5,6 +5,7 @@
 #include "app/core/AppComponents.h"
 #include "app/core/AppServices.h"
 #include "app/model/ModelHandler.h"
+#include "app/model/PhysicalBoneCollider.h"
 #include "app/styledb/StyleDB.h"
 #include "engine/anim/Animator.h"
 #include "engine/host/Host.h"
@@ -42,8 +43,12 @@ TEST(ShippedCharacter, TemplateSuppliesEveryModelReference) {
         EXPECT_TRUE(*ref);
     EXPECT_TRUE(handler->baseLowerUnderwear);
     EXPECT_TRUE(handler->baseLowerUnderwearNaked);
-    EXPECT_EQ(handler->CollidersForPhysics.size(), 5u);
-    for (const auto& collider : handler->CollidersForPhysics) EXPECT_TRUE(collider);
+    EXPECT_EQ(handler->CollidersForPhysics.size(), 9u);
+    // A holder without a collider would be passed over without a word.
+    for (const auto& collider : handler->CollidersForPhysics) {
+        ASSERT_TRUE(collider);
+        EXPECT_NE(collider->GetComponent<vestiqora::PhysicalBoneCollider>(), nullptr) << collider->Name();
+    }
     EXPECT_TRUE(handler->lookAtHead);
     EXPECT_TRUE(handler->lookAtOuterNeck);
 
@@ -62,6 +67,49 @@ TEST(ShippedCharacter, TemplateSuppliesEveryModelReference) {
         EXPECT_TRUE(animator->HasState(0, pose.prefab_name)) << pose.prefab_name;
     EXPECT_TRUE(animator->HasState(0, "Run_Inplace_femaleStandard01"));
     vestiqora::StyleDB::UnloadDB();
+}
+
+// Hair comes to rest on the arms: each arm bone's capsule lies along the bone
+// as it is posed (the running clip swings the arms away from the rest pose).
+TEST(ShippedCharacter, ArmCapsulesLieAlongTheirBones) {
+    testsupport::FakeServices fakes;
+    engine::ResourceStore store(VQ_CONTENT_DIR);
+    engine::SimulatedClock clock;
+    engine::Host host(store, clock);
+    vestiqora::RegisterAppComponents(host.Registry(), fakes.services);
+    host.CreateObject("BG_Loc");
+    auto character = store.LoadTemplate("Character/Girl 01");
+    ASSERT_TRUE(character);
+    auto* model = host.Instantiate(*character);
+    host.RunFrames(7);
+
+    const std::string chest = "Girl01/baseBody/Hips/Spine/Chest/";
+    for (const std::string side : {"L", "R"}) {
+        const std::string upper = chest + "Shoulder_" + side + "/UpperArm_" + side;
+        const std::string lower = upper + "/LowerArm_" + side;
+        for (const auto& [bone, child] : {std::pair{upper, lower}, std::pair{lower, lower + "/Hand_" + side}}) {
+            const auto* start = model->Find(bone);
+            const auto* end = model->Find(child);
+            const std::string name = bone.substr(bone.rfind('/') + 1);
+            auto* holder = start ? start->Find("Collider_" + name) : nullptr;
+            auto* collider = holder ? holder->GetComponent<vestiqora::PhysicalBoneCollider>() : nullptr;
+            ASSERT_NE(collider, nullptr) << name;
+            ASSERT_NE(end, nullptr) << name;
+            collider->DoUpdate();
+            const glm::vec3 a = start->GetTransform().Position();
+            const glm::vec3 b = end->GetTransform().Position();
+            // A direction across the bone.
+            const glm::vec3 across = glm::normalize(glm::cross(b - a, glm::vec3(0.0f, 0.0f, 1.0f)));
+            for (float t : {0.2f, 0.5f, 0.8f}) {
+                const glm::vec3 inside = glm::mix(a, b, t) + across * 0.01f;
+                glm::vec3 ball = inside;
+                EXPECT_TRUE(collider->PushOut(ball, 0.005f)) << name << " at " << t;
+                EXPECT_GT(glm::length(ball - inside), 0.01f) << name << " at " << t;
+                glm::vec3 clear = glm::mix(a, b, t) + across * 0.06f;
+                EXPECT_FALSE(collider->PushOut(clear, 0.005f)) << name << " at " << t;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -425,6 +425,29 @@ def build_scalp(path):
     return obj
 
 
+# Capsules round each arm bone: (bone, start and end along it from its head,
+# radius). The radii are the skin's own (the upper arm narrows from 0.034 below
+# the shoulder to 0.025 at the elbow, the forearm from 0.024 to 0.021 at the
+# wrist), a little under, so that hair comes to rest on the arm and not off it.
+ARM_COLLIDERS = (("UpperArm", 0.03, 0.215, 0.029), ("LowerArm", 0.02, 0.185, 0.022))
+
+
+def add_arm_colliders(arm):
+    """Collider_UpperArm_L .. Collider_LowerArm_R: a capsule along each arm bone,
+    its empty's own up axis (glTF's y) along the bone from the shoulder down."""
+    for side in ("L", "R"):
+        for bone, start, end, radius in ARM_COLLIDERS:
+            name = bone + "_" + side
+            _, _, head, tail = vq.BONE_INDEX[name]
+            along = (tail - head).normalized()
+            centre = head + along * ((start + end) / 2)
+            collider = [{"type": "PhysicalBoneCollider", "shape": "Capsule", "radius": radius,
+                         "length": round(end - start, 4)}]
+            e = vq.add_empty("Collider_" + name, centre, arm, name, {"components": json.dumps(collider)})
+            rotation = Vector((0, 0, 1)).rotation_difference(along).to_matrix().to_4x4()
+            e.matrix_world = Matrix.Translation(centre) @ rotation
+
+
 def main():
     vq.reset_scene()
     os.makedirs(OUT, exist_ok=True)
@@ -474,6 +497,7 @@ def main():
             ("Collider_Shoulder_R", "Shoulder_R", Vector((-0.13, 0, 1.19)), 0.05)):
         collider = [{"type": "PhysicalBoneCollider", "shape": "Sphere", "radius": radius}]
         vq.add_empty(name, loc, arm, bone, {"components": json.dumps(collider)})
+    add_arm_colliders(arm)
 
     vq.bake_actions(arm)
     meshes = [o for o in bpy.data.objects if o.type == "MESH"]
