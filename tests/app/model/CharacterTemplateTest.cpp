@@ -87,7 +87,8 @@ TEST(ShippedCharacter, ArmCapsulesLieAlongTheirBones) {
     for (const std::string side : {"L", "R"}) {
         const std::string upper = chest + "Shoulder_" + side + "/UpperArm_" + side;
         const std::string lower = upper + "/LowerArm_" + side;
-        for (const auto& [bone, child] : {std::pair{upper, lower}, std::pair{lower, lower + "/Hand_" + side}}) {
+        for (const auto& [bone, child] :
+             {std::pair{upper, lower}, std::pair{lower, lower + "/Hand_" + side}}) {
             const auto* start = model->Find(bone);
             const auto* end = model->Find(child);
             const std::string name = bone.substr(bone.rfind('/') + 1);
