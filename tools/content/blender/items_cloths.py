@@ -946,16 +946,20 @@ def heel(prefab, blend, width, material, tip=0.006):
     return parts
 
 
-def shoe(prefab, colour, keep, push, parts_of, cuts=()):
+def shoe(prefab, colour, keep, push, parts_of, cuts=(), inlay=None):
     """keep: a height (the opening's, everywhere the same), a low_cut, or a
     test of a face centre (straps and open backs) whose edges lie on the zero
-    lines of cuts (fields of a point), along which the body is cut first."""
+    lines of cuts (fields of a point), along which the body is cut first.
+    inlay: (material, test of a face centre), a part of the upper in another
+    colour, its edges among cuts too."""
     if isinstance(keep, (int, float)):
         height = keep
-        keep, cuts = (lambda c: c.z < height), [lambda p: p.z - height]
+        keep, cuts = (lambda c: c.z < height), list(cuts) + [lambda p: p.z - height]
     else:
         cuts = list(cuts) + getattr(keep, "cuts", [])
     obj, weights = base.shoe_upper(prefab, keep, colour, push, cuts)
+    if inlay is not None:
+        recolour(obj, inlay[1], inlay[0], source=0)
     base.export_skinned("Cloths", prefab, [(obj, weights)] + parts_of(obj.data.materials[0]))
 
 
@@ -984,15 +988,18 @@ def make_shoes_loafer():
     prefab = "Shoes_Loafer_01"
     sole = base.mat("Mtl_" + prefab + "_Sole", "#2E1E16")
     tan = base.mat("Mtl_" + prefab + "_Strap", "#A8744E")
+    # the saddle: a band of the upper across the vamp, between two planes
+    # leaning back with the instep, down to the middle of the sides
+    across = Vector((0, 0.8, 0.6))
+    mid, half, low = -0.0166, 0.0065, 0.04
+
+    def saddle(c):
+        return abs(c.dot(across) - mid) < half and c.z > low
 
     def parts(m):
-        out = soles(prefab, sole, 0.012, blend=0.1)
-        out += heel(prefab, 0.1, 0.022, sole)
-        for s in (1, -1):
-            x = 0.068 * s
-            out.append(bone(base.box(prefab + "_part_strap", (x - 0.036, -0.07, 0.05), (x + 0.036, -0.055, 0.062), tan), "Foot_" + ("L" if s > 0 else "R")))
-        return out
-    shoe(prefab, "#6B3F2A", low_cut(0.07, 0.085), 0.009, parts)
+        return soles(prefab, sole, 0.012, blend=0.1) + heel(prefab, 0.1, 0.022, sole)
+    shoe(prefab, "#6B3F2A", low_cut(0.07, 0.085), 0.009, parts, inlay=(tan, saddle),
+         cuts=[lambda p: p.dot(across) - mid - half, lambda p: p.dot(across) - mid + half, lambda p: p.z - low])
 
 
 def make_shoes_sandal():
