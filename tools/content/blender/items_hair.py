@@ -406,6 +406,32 @@ def make_hair_bun():
     hair(prefab, parts)
 
 
+def drawn_to(obj, ties, reach=0.07, share=0.9):
+    """Pulls the shell's points near each tie towards it, so that the hair runs into the tie."""
+    for v in obj.data.vertices:
+        for tie in ties:
+            v.co += (tie - v.co) * share * math.exp(-((v.co - tie).length / reach) ** 2)
+    return obj
+
+
+def make_hair_ponytail():
+    prefab = "Hair_Ponytail_01"
+    m = base.hair_material(prefab)
+    accent = base.mat("Mtl_" + prefab + "_Tie", "#FF8FB1")
+    # tied high at the back of the crown with a scrunchie: the tail rises over
+    # the head's outline before it falls, and swings out to her left, so that
+    # it shows from the front above the head and beside the neck
+    tie = Vector((0.0, 0.108, 1.572))
+    parts = [drawn_to(shell(prefab, m, scalp_cover(2.0), 1.11, 1.03, 30, 0.014, 120, teeth=1.5), [tie], 0.06, 0.8)]
+    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.12, width=0.021, tip=0.5, jag=0.06, sides=8)
+    chain = [tie, tie + Vector((0.015, 0.07, 0.045)), tie + Vector((0.055, 0.13, -0.04)), tie + Vector((0.1, 0.135, -0.17)),
+             tie + Vector((0.125, 0.11, -0.31))]
+    parts += tail(prefab, m, [tie - Vector((0, 0.012, 0.004))] + chain, 0.045, 12, 6, rounded=True)
+    parts.append(scrunchie(prefab, accent, tie + (chain[1] - tie).normalized() * 0.02, chain[1] - tie, 0.042))
+    obj = base.join(prefab, parts)
+    base.rigid_with_chain(prefab, "Hair", obj, chain, TAIL, lambda p: p.y > 0.16, 0.03)
+
+
 def make_hair_bob():
     prefab = "Hair_Bob_01"
     m = base.hair_material(prefab, 1)
@@ -551,14 +577,8 @@ def make_hair_low_twin():
     def edge(a):
         near = math.exp(-((abs(math.atan2(math.sin(a), math.cos(a))) - 2.25) / 0.4) ** 2)
         return min(cover(a), math.radians(-54) * near + cover(a) * (1 - near))
-    mass = shell(prefab, m, edge, 1.11, 1.03, 30, 0.014, 120, teeth=1.5)
-    ties = [Vector((0.092 * s, 0.078, 1.335)) for s in (1, -1)]
-    for v in mass.data.vertices:
-        # drawn out to the ties, so that the hair reaches them
-        for tie in ties:
-            pull = math.exp(-((v.co - tie).length / 0.07) ** 2)
-            v.co += (tie - v.co) * 0.9 * pull
-    parts = [mass]
+    parts = [drawn_to(shell(prefab, m, edge, 1.11, 1.03, 30, 0.014, 120, teeth=1.5),
+                      [Vector((0.092 * s, 0.078, 1.335)) for s in (1, -1)])]
     for s in (1, -1):
         parts += fringe(prefab, m, 5, 0.05 * s, 0.75 * s, e_to=0.3, grow=1.12, width=0.024, sweep=0.3 * s, sides=8)
     chains = []
@@ -640,13 +660,13 @@ def make_hair_side_tail():
     prefab = "Hair_SideTail_01"
     m = base.hair_material(prefab, 6)
     accent = base.mat("Mtl_" + prefab + "_Tie", "#5C6BFF")
-    parts = [cap(prefab, m, hairline_round(30, -15, -30), 1.1)]
-    parts += fringe(prefab, m, 10, -0.85, 0.55, e_to=0.3, grow=1.11, width=0.023, sweep=0.4, jag=0.05)
     tie = Vector((0.125, 0.045, 1.48))
+    parts = [drawn_to(shell(prefab, m, scalp_cover(2.0), 1.11, 1.03, 30, 0.014, 120, teeth=1.5), [tie], 0.06, 0.8)]
+    parts += fringe(prefab, m, 10, -0.85, 0.55, e_to=0.3, grow=1.12, width=0.023, sweep=0.4, jag=0.05, sides=8)
     pts = [tie, Vector((0.175, 0.03, 1.42)), Vector((0.195, -0.01, 1.3)), Vector((0.19, -0.05, 1.18)),
            Vector((0.17, -0.075, 1.06)), Vector((0.15, -0.085, 0.96))]
-    parts += tail(prefab, m, pts, 0.042)
-    parts.append(scrunchie(prefab, accent, tie + Vector((0.01, -0.002, -0.008)), pts[1] - tie, 0.024))
+    parts += tail(prefab, m, pts, 0.042, 12, 6, rounded=True)
+    parts.append(scrunchie(prefab, accent, tie + (pts[1] - tie).normalized() * 0.018, pts[1] - tie, 0.036))
     hair(prefab, parts, [(TAIL + "L", pts[1:])], lambda p: p.x > 0.15 and p.z < 1.46, 0.035)
 
 
@@ -920,7 +940,7 @@ def make_hat_bucket():
     rigid_hat(prefab, parts)
 
 ITEMS = {
-    "Hair_Bun_01": make_hair_bun, "Hair_Bob_01": make_hair_bob, "Hair_LongStraight_01": make_hair_long_straight,
+    "Hair_Bun_01": make_hair_bun, "Hair_Ponytail_01": make_hair_ponytail, "Hair_Bob_01": make_hair_bob, "Hair_LongStraight_01": make_hair_long_straight,
     "Hair_TwinTail_01": make_hair_twin_tail, "Hair_Pixie_01": make_hair_pixie,
     "Hair_LongWavy_01": make_hair_long_wavy, "Hair_SideBraid_01": make_hair_side_braid,
     "Hair_HalfUp_01": make_hair_half_up, "Hair_LowTwin_01": make_hair_low_twin, "Hair_Hime_01": make_hair_hime,

@@ -692,40 +692,8 @@ def hair_material(prefab, index=0):
         "_ASEOutlineColor": [c2[0] * 0.9, c2[1] * 0.9, c2[2] * 0.9, 1.0]})
 
 
-def bangs(prefab, m, n=9):
-    """Locks over the forehead, ending above the brows."""
-    locks = []
-    for i in range(n):
-        a = -0.75 + 1.5 * i / (n - 1)
-        pts, rad = [], []
-        for k in range(6):
-            e = math.radians(62 - k * 7.5)
-            unit = Vector((math.cos(e) * math.sin(a), -math.cos(e) * math.cos(a), math.sin(e)))
-            pts.append(body.head_point(unit, 1.1 + 0.01 * k))
-            rad.append(0.017 * (1 - k / 6) + 0.002)
-        locks.append(tube(prefab + "_lock", pts, rad, 6, m))
-    return locks
-
-
 # The default hair's bun: hats bulge round it.
 BUN_CENTRE, BUN_RADIUS = Vector((0, 0.1, 1.56)), 0.058
-
-
-def make_hair_ponytail():
-    prefab = "Hair_Ponytail_01"
-    m = hair_material(prefab)
-    cap = head_cap(prefab, m, lambda a: math.radians(30 * max(math.cos(a), 0.0) ** 3 - 8 * (1 - abs(math.cos(a)))
-                                                     - 30 * max(-math.cos(a), 0.0)))
-    # tied high at the back of the crown: the tail rises over the head's
-    # outline before it falls, and swings a little to her left, so that it
-    # shows from the front too
-    tie = Vector((0, 0.1, 1.56))
-    chain = [tie, tie + Vector((0.01, 0.075, 0.025)), tie + Vector((0.03, 0.11, -0.07)), tie + Vector((0.05, 0.115, -0.19)),
-             tie + Vector((0.065, 0.1, -0.31))]
-    tail = tube(prefab + "_tail", [chain[0] + (chain[1] - chain[0]) * t for t in (0.0, 0.5)] + chain[1:],
-                [0.032, 0.042, 0.046, 0.04, 0.026, 0.004], 12, m)
-    obj = join(prefab, [cap, tail] + bangs(prefab, m))
-    rigid_with_chain(prefab, "Hair", obj, chain, "Hair_Tail", lambda p: p.y > 0.15 and p.z < 1.57, 0.03)
 
 
 def make_hat_witch():
@@ -795,7 +763,7 @@ def make_underwear():
 ITEMS = {
     "Skirt_Basic_01": make_skirt_basic, "BG_Studio_01": make_bg_studio,
     "BG_Room_01": make_bg_room, "Tex_Underwear_Basic_01": make_underwear,
-    "Hair_Ponytail_01": make_hair_ponytail, "Hat_Witch_01": make_hat_witch,
+    "Hat_Witch_01": make_hat_witch,
     "Top_Tshirt_01": make_top_tshirt, "Top_Sailor_01": make_top_sailor, "NeckKara_Sailor_01": make_neckkara_sailor,
     "Top_Turtleneck_01": make_top_turtleneck, "Onepiece_Sundress_01": make_onepiece_sundress,
     "Skirt_Mini_01": make_skirt_mini, "Socks_Knee_01": make_socks_knee,
