@@ -371,7 +371,7 @@ def sheet(prefab, m, frames, spread, bottom, locks, rows=14, cols_per_lock=6, gr
             a = c * rows + r
             f = (a, n + a, n + a + 1, a + 1)
             faces.append(tuple(reversed(f)) if flip else f)
-    return vq.mesh_object(prefab + "_sheet", outer + inner, faces, None, [m])
+    return vq.mesh_object(prefab + "_sheet", outer + inner, [tuple(reversed(f)) for f in faces], None, [m])
 
 
 # Long hair falls from the head over the back of the shoulders and then
@@ -436,12 +436,14 @@ def make_hair_bob():
     prefab = "Hair_Bob_01"
     m = base.hair_material(prefab, 1)
     frames = [(1.427, 0.0, 0.152, 0.155), (1.37, 0.004, 0.158, 0.152), (1.315, 0.01, 0.138, 0.128)]
-    # many rounded locks that overlap and taper at the ends, so that the bob
-    # reads as one mass of hair and not as a stack of flat cards
-    locks, _ = curtain(prefab, m, frames, math.radians(128), 25, lambda phi: 1.318 + 0.01 * (abs(phi) / 2.2) ** 2,
-                       width=0.03, tip=0.45, grow=1.13, flat=0.85)
-    parts = [cap(prefab, m, hairline_round(30, -5, -20), 1.1)] + locks
-    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.11, width=0.022, tip=0.3, jag=0.04)
+
+    def hem(phi, u):
+        # level all round, each lock ending in a round tip
+        return 1.318 + 0.01 * (abs(phi) / 2.2) ** 2 + 0.014 * (1.0 - math.sqrt(max(0.0, 1.0 - u * u)))
+    # one closed mass of hair, its locks ridges on it, curving in under the jaw
+    parts = [shell(prefab, m, scalp_cover(2.0), 1.1, 1.03, 30, 0.012, 120),
+             sheet(prefab, m, frames, math.radians(128), hem, 18, 12, 4, grow=1.13)]
+    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.12, width=0.024, tip=0.3, jag=0.04, sides=8)
     hair(prefab, parts)
 
 
@@ -673,21 +675,24 @@ def make_hair_side_tail():
 def make_hair_wolf():
     prefab = "Hair_Wolf_01"
     m = base.hair_material(prefab, 8)
-    parts = [cap(prefab, m, hairline_round(30, -5, -25), 1.11)]
-    parts += fringe(prefab, m, 11, -0.9, 0.9, e_to=0.2, grow=1.12, width=0.024, tip=0.8, jag=0.12, lift=0.03)
-    # layers: short flicks over the crown, longer ones over the ears, the longest at the nape
-    for layer, (e0, count, length, flick) in enumerate(((0.45, 14, 0.09, 0.03), (0.0, 14, 0.12, 0.035),
-                                                         (-0.4, 9, 0.14, 0.02))):
-        spread = 2.5 if layer < 2 else 1.3
-        for k in range(count):
-            phi = -spread + 2 * spread * k / (count - 1)
-            top = behind(phi, e0, 1.13)
-            out = outward(top)
-            drop = length * (1.0 + 0.3 * math.sin(k * 2.1 + layer))
-            pts = [behind(phi, e0 + 0.3, 1.12), top, top + Vector((0, 0, -drop * 0.6)) + out * flick * 0.5,
-                   top + Vector((0, 0, -drop)) + out * flick]
-            curve = smooth(pts, 2)
-            parts.append(strand(prefab + "_layer", curve, taper(len(curve), 0.026, 0.7), m))
+
+    def shaggy(base_z, depth, slope):
+        # locks of uneven lengths, each cut to a point, longer at the back
+        def hem(phi, u):
+            lock = round(phi * 7)
+            return base_z + slope * (1 - math.cos(phi)) - 0.025 * (0.5 + 0.5 * math.sin(lock * 2.3)) + depth * abs(u) ** 1.3
+        return hem
+
+    def flick(phi, t):
+        return 0.018 * smoothstep((t - 0.65) / 0.35)
+    # two layers of hair without a gap: a short one over the crown and the ears,
+    # a long one falling to the nape, both cut into uneven points that flick out
+    crown = [(1.427, 0.0, 0.152, 0.155), (1.38, 0.006, 0.16, 0.158), (1.34, 0.012, 0.155, 0.15)]
+    nape = [(1.427, 0.0, 0.148, 0.152), (1.33, 0.02, 0.152, 0.14), (1.26, 0.04, 0.128, 0.112), (1.2, 0.05, 0.115, 0.095)]
+    parts = [shell(prefab, m, scalp_cover(2.0), 1.1, 1.03, 30, 0.012, 120, teeth=2.0),
+             sheet(prefab, m, nape, math.radians(115), shaggy(1.215, 0.05, 0.04), 16, 12, 4, grow=1.13, flick=flick),
+             sheet(prefab, m, crown, math.radians(140), shaggy(1.365, 0.045, 0.0), 21, 10, 4, grow=1.155, flick=flick)]
+    parts += fringe(prefab, m, 11, -0.9, 0.9, e_to=0.2, grow=1.16, width=0.027, tip=0.8, jag=0.12, lift=0.03, sides=8)
     hair(prefab, parts)
 
 
