@@ -423,7 +423,7 @@ def make_hair_ponytail():
     # it shows from the front above the head and beside the neck
     tie = Vector((0.0, 0.108, 1.572))
     parts = [drawn_to(shell(prefab, m, scalp_cover(2.0), 1.11, 1.03, 30, 0.014, 120, teeth=1.5), [tie], 0.06, 0.8)]
-    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.12, width=0.021, tip=0.5, jag=0.06, sides=8)
+    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.11, width=0.021, tip=0.5, jag=0.06, sides=8)
     chain = [tie, tie + Vector((0.015, 0.07, 0.045)), tie + Vector((0.055, 0.13, -0.04)), tie + Vector((0.1, 0.135, -0.17)),
              tie + Vector((0.125, 0.11, -0.31))]
     parts += tail(prefab, m, [tie - Vector((0, 0.012, 0.004))] + chain, 0.045, 12, 6, rounded=True)
@@ -442,8 +442,8 @@ def make_hair_bob():
         return 1.318 + 0.01 * (abs(phi) / 2.2) ** 2 + 0.014 * (1.0 - math.sqrt(max(0.0, 1.0 - u * u)))
     # one closed mass of hair, its locks ridges on it, curving in under the jaw
     parts = [shell(prefab, m, scalp_cover(2.0), 1.1, 1.03, 30, 0.012, 120),
-             sheet(prefab, m, frames, math.radians(128), hem, 18, 12, 4, grow=1.13)]
-    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.12, width=0.024, tip=0.3, jag=0.04, sides=8)
+             sheet(prefab, m, frames, math.radians(128), hem, 18, 12, 4, grow=1.12)]
+    parts += fringe(prefab, m, 11, -0.8, 0.8, e_to=0.3, grow=1.11, width=0.022, tip=0.3, jag=0.04, sides=8)
     hair(prefab, parts)
 
 
@@ -503,7 +503,7 @@ def make_hair_pixie():
     # cropped close at the sides and nape, the scalp's own hairline covered and
     # cut into short points; fuller on top, where a side-swept fringe falls
     parts = [shell(prefab, m, scalp_cover(2.5), 1.11, 1.03, 32, 0.016, 128, teeth=4.0)]
-    parts += fringe(prefab, m, 11, -0.95, 0.55, e_from=1.25, e_to=0.42, grow=1.115, width=0.028, sweep=0.45, jag=0.06,
+    parts += fringe(prefab, m, 11, -0.95, 0.55, e_from=1.25, e_to=0.42, grow=1.105, width=0.028, sweep=0.45, jag=0.06,
                     lift=0.025, sides=8)
     # a point in front of each ear
     for s in (1, -1):
@@ -582,7 +582,7 @@ def make_hair_low_twin():
     parts = [drawn_to(shell(prefab, m, edge, 1.11, 1.03, 30, 0.014, 120, teeth=1.5),
                       [Vector((0.092 * s, 0.078, 1.335)) for s in (1, -1)])]
     for s in (1, -1):
-        parts += fringe(prefab, m, 5, 0.05 * s, 0.75 * s, e_to=0.3, grow=1.12, width=0.024, sweep=0.3 * s, sides=8)
+        parts += fringe(prefab, m, 5, 0.05 * s, 0.75 * s, e_to=0.3, grow=1.11, width=0.022, sweep=0.3 * s, sides=8)
     chains = []
     for s, side in ((1, "L"), (-1, "R")):
         tie = Vector((0.092 * s, 0.078, 1.335))
@@ -664,7 +664,7 @@ def make_hair_side_tail():
     accent = base.mat("Mtl_" + prefab + "_Tie", "#5C6BFF")
     tie = Vector((0.125, 0.045, 1.48))
     parts = [drawn_to(shell(prefab, m, scalp_cover(2.0), 1.11, 1.03, 30, 0.014, 120, teeth=1.5), [tie], 0.06, 0.8)]
-    parts += fringe(prefab, m, 10, -0.85, 0.55, e_to=0.3, grow=1.12, width=0.023, sweep=0.4, jag=0.05, sides=8)
+    parts += fringe(prefab, m, 10, -0.85, 0.55, e_to=0.3, grow=1.11, width=0.023, sweep=0.4, jag=0.05, sides=8)
     pts = [tie, Vector((0.175, 0.03, 1.42)), Vector((0.195, -0.01, 1.3)), Vector((0.19, -0.05, 1.18)),
            Vector((0.17, -0.075, 1.06)), Vector((0.15, -0.085, 0.96))]
     parts += tail(prefab, m, pts, 0.042, 12, 6, rounded=True)
@@ -687,12 +687,13 @@ def make_hair_wolf():
         return 0.018 * smoothstep((t - 0.65) / 0.35)
     # two layers of hair without a gap: a short one over the crown and the ears,
     # a long one falling to the nape, both cut into uneven points that flick out
-    crown = [(1.427, 0.0, 0.152, 0.155), (1.38, 0.006, 0.16, 0.158), (1.34, 0.012, 0.155, 0.15)]
+    crown = [(1.427, 0.0, 0.143, 0.147), (1.38, 0.006, 0.154, 0.153), (1.34, 0.012, 0.154, 0.149)]
     nape = [(1.427, 0.0, 0.148, 0.152), (1.33, 0.02, 0.152, 0.14), (1.26, 0.04, 0.128, 0.112), (1.2, 0.05, 0.115, 0.095)]
     parts = [shell(prefab, m, scalp_cover(2.0), 1.1, 1.03, 30, 0.012, 120, teeth=2.0),
-             sheet(prefab, m, nape, math.radians(115), shaggy(1.215, 0.05, 0.04), 16, 12, 4, grow=1.13, flick=flick),
-             sheet(prefab, m, crown, math.radians(140), shaggy(1.365, 0.045, 0.0), 21, 10, 4, grow=1.155, flick=flick)]
-    parts += fringe(prefab, m, 11, -0.9, 0.9, e_to=0.2, grow=1.16, width=0.027, tip=0.8, jag=0.12, lift=0.03, sides=8)
+             sheet(prefab, m, nape, math.radians(115), shaggy(1.215, 0.05, 0.04), 16, 12, 4, grow=1.11, flick=flick),
+             sheet(prefab, m, crown, math.radians(140), shaggy(1.365, 0.045, 0.0), 21, 10, 4, grow=1.125, ridge=0.004,
+                   flick=flick)]
+    parts += fringe(prefab, m, 11, -0.9, 0.9, e_to=0.2, grow=1.13, width=0.027, tip=0.8, jag=0.12, lift=0.03, sides=8)
     hair(prefab, parts)
 
 
