@@ -208,7 +208,8 @@ def tail(prefab, m, points, radius, sides=10, locks=5, rounded=False):
     profile = [radius * (0.75 + 0.25 * math.sin(math.pi * min(1.0, t * 2.5))) * fall(t)
                for t in (i / (n - 1) for i in range(n))]
     if rounded:
-        profile[-1] = 0.0
+        # closed at both ends: no open ring shows where it leaves the tie
+        profile[0] = profile[-1] = 0.0
     parts = [base.tube(prefab + "_tail", curve, profile, sides, m)]
     for k in range(locks):
         a = 2 * math.pi * k / locks + 0.5
@@ -227,7 +228,7 @@ def tail(prefab, m, points, radius, sides=10, locks=5, rounded=False):
             else:
                 widths.append(radius * 0.5 * max(0.1, min(1.0, (stop - t) / 0.3 + 0.1)))
         if rounded:
-            widths[-1] = 0.0
+            widths[0] = widths[-1] = 0.0
         parts.append(base.tube(prefab + "_tail", off, widths, 6, m))
     return parts
 
