@@ -1,6 +1,7 @@
 #include "app/camera/CameraControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/host/Host.h"
@@ -14,6 +15,12 @@ namespace vestiqora {
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+// Halvings in the search for the share of a step that stays in the set, and
+// tries along the line of sight when pulling the camera in.
+constexpr int kStepHalvings = 10;
+constexpr int kPullTries = 16;
+// Rays cast along each edge of the picture.
+constexpr int kEdgeSteps = 8;
 
 // The camera looks down its local -Z.
 glm::vec3 LookDirection(const engine::Transform& camera) { return camera.Rotation() * glm::vec3(0, 0, -1); }
@@ -129,6 +136,87 @@ void CameraControl::RaiseTargetAndOrbiter(float height) {
     if (Orbiter) TranslateSelf(*Orbiter, offset);
 }
 
+void CameraControl::SetBackdrop(const engine::GameObject* background) {
+    backdrop.Clear();
+    if (background) backdrop.AddObject(*background);
+    if (OrbitTarget) PullIntoSet();
+}
+
+bool CameraControl::InsideSet() {
+    if (backdrop.Empty() || !OrbitTarget) return true;
+    auto* camera = CameraTransform();
+    if (!camera) return true;
+    const glm::vec3 eye = camera->Position();
+    const glm::vec3 subject = Subject ? Subject->GetTransform().Position() : TargetPosition();
+    const glm::vec3 toSubject = subject - eye;
+    const float subjectDistance = glm::length(toSubject);
+    if (subjectDistance > 0.0f && backdrop.Raycast(eye, toSubject / subjectDistance, subjectDistance)) return false;
+
+    const glm::ivec2 screen = GetHost().ScreenSize();
+    const float aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
+    const float tanHalf = std::tan(glm::radians(mainCamera->fieldOfView) / 2.0f);
+    // The near plane lies inside the ball through its corners.
+    const float nearReach =
+        mainCamera->nearClipPlane * std::sqrt(1.0f + tanHalf * tanHalf * (1.0f + aspect * aspect));
+    if (backdrop.Touches(eye, nearReach)) return false;
+
+    // The edges of the shown part of the picture, in normalised device
+    // coordinates, every kEdgeSteps-th of the way round.
+    const float top = 1.0f, bottom = 1.0f - 2.0f * std::clamp(ShownHeight, 0.0f, 1.0f);
+    const glm::quat rotation = camera->Rotation();
+    const auto seesTheSet = [&](float x, float y) {
+        const glm::vec3 local(x * tanHalf * aspect, y * tanHalf, -1.0f);
+        return backdrop.Raycast(eye, glm::normalize(rotation * local), mainCamera->farClipPlane).has_value();
+    };
+    for (int k = 0; k < kEdgeSteps; ++k) {
+        const float along = static_cast<float>(k) / kEdgeSteps;
+        const float x = -1.0f + 2.0f * along, y = top + (bottom - top) * along;
+        if (!seesTheSet(x, top) || !seesTheSet(-x, bottom) || !seesTheSet(1.0f, y) || !seesTheSet(-1.0f, -y + top + bottom))
+            return false;
+    }
+    return true;
+}
+
+template <typename Step>
+float CameraControl::StepInsideSet(Step step) {
+    const bool wasInside = InsideSet();
+    step(1.0f);
+    // From outside (a set just worn that no pull could enter) every step is
+    // taken, so the camera is never stuck.
+    if (!wasInside || InsideSet()) return 1.0f;
+    float taken = 1.0f, inside = 0.0f, outside = 1.0f;
+    for (int i = 0; i < kStepHalvings; ++i) {
+        const float share = (inside + outside) / 2.0f;
+        step(share - taken);
+        taken = share;
+        (InsideSet() ? inside : outside) = share;
+    }
+    step(inside - taken);
+    return inside;
+}
+
+void CameraControl::PullIntoSet() {
+    auto* camera = CameraTransform();
+    if (!camera || InsideSet()) return;
+    const glm::vec3 target = TargetPosition();
+    const glm::vec3 start = camera->Position();
+    const auto placeAt = [&](float pulled) { camera->SetPosition(start + (target - start) * pulled); };
+    for (int k = 1; k < kPullTries; ++k) {
+        const float pulled = static_cast<float>(k) / kPullTries;
+        placeAt(pulled);
+        if (!InsideSet()) continue;
+        float outside = static_cast<float>(k - 1) / kPullTries, inside = pulled;
+        for (int i = 0; i < kStepHalvings; ++i) {
+            const float share = (inside + outside) / 2.0f;
+            placeAt(share);
+            (InsideSet() ? inside : outside) = share;
+        }
+        placeAt(inside);
+        return;
+    }
+    placeAt(0.0f);
+}
+
 void CameraControl::SetCamera(const glm::vec3& distFromTarget, float orbiterHeight, bool resetUserSetting) {
     if (!isInitDone) InitFirstOrbit();
     OrbitTarget->GetTransform().SetPosition({0.0f, orbiterHeight, 0.0f});
@@ -152,6 +240,7 @@ void CameraControl::SetCamera(const glm::vec3& distFromTarget, float orbiterHeig
         if (UserZoom_Accum != -1.0f) camera->SetPosition(target - LookDirection(*camera) * UserZoom_Accum);
     }
     if (UserSpanHeight != 0.0f) RaiseTargetAndOrbiter(UserSpanHeight);
+    PullIntoSet();
 }
 
 void CameraControl::BackupCamera() {
@@ -175,8 +264,9 @@ void CameraControl::OneTouchDragGestureUpdated(engine::GestureRecognizer& gestur
     if (gesture.DeltaX() != 0.0f) {
         const float wanted = UserRotateX_Accum + gesture.DeltaX() * kDragDegreesPerPixelX;
         const float angle = std::clamp(wanted, -RotateSideLimit, RotateSideLimit) - UserRotateX_Accum;
-        UserRotateX_Accum += angle;
-        OrbitAround(*camera, target, kWorldUp, angle);
+        UserRotateX_Accum += angle * StepInsideSet([&](float share) {
+            OrbitAround(*camera, target, kWorldUp, angle * share);
+        });
     }
     if (gesture.DeltaY() != 0.0f) {
         float angle = gesture.DeltaY() * kDragDegreesPerPixelY;
@@ -184,8 +274,10 @@ void CameraControl::OneTouchDragGestureUpdated(engine::GestureRecognizer& gestur
             angle = RotateDownLimit - UserRotateY_Accum;
         if (angle > 0.0f && UserRotateY_Accum + angle > RotateUpLimit)
             angle = RotateUpLimit - UserRotateY_Accum;
-        UserRotateY_Accum += angle;
-        OrbitAround(*camera, target, camera->Right(), angle);
+        const glm::vec3 axis = camera->Right();
+        UserRotateY_Accum += angle * StepInsideSet([&](float share) {
+            OrbitAround(*camera, target, axis, angle * share);
+        });
     }
 }
 
@@ -200,8 +292,7 @@ void CameraControl::PerformPan(float deltaValue) {
         deltaValue = minPanValue - UserSpanHeight;
     if (deltaValue > 0.0f && UserSpanHeight + deltaValue > maxPanValue)
         deltaValue = maxPanValue - UserSpanHeight;
-    UserSpanHeight += deltaValue;
-    RaiseTargetAndOrbiter(deltaValue);
+    UserSpanHeight += deltaValue * StepInsideSet([&](float share) { RaiseTargetAndOrbiter(deltaValue * share); });
 }
 
 void CameraControl::ScaleGesture_Updated(engine::GestureRecognizer& gesture) {
@@ -216,7 +307,8 @@ void CameraControl::ScaleGesture_Updated(engine::GestureRecognizer& gesture) {
     const float d = glm::distance(camera->Position(), target);
     if (a < 0.0f && d - a > zoomMax) a = d - zoomMax;
     if (a > 0.0f && d - a < zoomMin) a = d - zoomMin;
-    camera->SetPosition(camera->Position() + LookDirection(*camera) * a);
+    const glm::vec3 forward = LookDirection(*camera);
+    StepInsideSet([&](float share) { camera->SetPosition(camera->Position() + forward * (a * share)); });
     UserZoom_Accum = glm::distance(camera->Position(), target);
 }
 

@@ -4,6 +4,8 @@
 // target together within a band, a pinch moves it toward or away from the
 // target. Owns the three recognizers, the orbit target object, the user's
 // accumulated adjustments on top of the preset, and one snapshot of them.
+// With a background set worn, every placement and gesture step keeps the
+// camera inside it (see InsideSet): a step that would leave it is shortened.
 //
 // Angles keep the app's sense: a positive turn about the world up axis
 // swings the camera to its left (the model's near side follows a finger
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/camera/BackdropGeometry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -50,8 +53,8 @@ public:
     float RotateUpLimit = 20.0f;
     float RotateDownLimit = -20.0f;
     // Degrees the camera may swing to either side of the preset's direction:
-    // the sets are built to be seen from the front, and past this the camera
-    // would look past the backdrop's edge into the empty world.
+    // the sets are built to be seen from the front. Within this the worn
+    // set's own geometry limits the orbit (InsideSet).
     float RotateSideLimit = 30.0f;
     float OrbitYPanSpeed = 1.0f;
     float zoomScaleFactor = 2.0f;
@@ -74,6 +77,12 @@ public:
     float OrbiterHeight = 0.0f;
     engine::Handle<engine::GameObject> Orbiter;
     engine::Handle<engine::GameObject> OrbitTarget;
+    // What no surface of the set may hide (the model's head); the orbit
+    // target when none.
+    engine::Handle<engine::GameObject> Subject;
+    // The share of the screen's height, from its top, in which the scene
+    // shows (the item panel covers the rest).
+    float ShownHeight = 1.0f;
 
     // The recognizers; nullptr until the component starts.
     engine::PanGestureRecognizer* DragGesture() const { return dragGesture.get(); }
@@ -93,6 +102,16 @@ public:
     void ScaleGesture_Updated(engine::GestureRecognizer& gesture);
     // Moves target and orbiter vertically, ending on the pan band's edge.
     void PerformPan(float deltaValue);
+
+    // The set the camera stays inside from now on (nullptr: none, the camera
+    // is only held by the angle, band and distance limits); the camera is
+    // pulled in toward the target if it stands outside it.
+    void SetBackdrop(const engine::GameObject* background);
+    // Whether the camera, as it stands, is inside the set: no surface
+    // between it and the subject, none cutting its near plane, and every
+    // edge of the shown part of its picture on a surface of the set. True
+    // when no set is worn.
+    bool InsideSet();
 
     // The main camera's transform; nullptr when the scene has none.
     engine::Transform* CameraTransform();
@@ -118,11 +137,20 @@ private:
     glm::vec3 TargetPosition() const;
     void LookAtTarget(engine::Transform& camera) const;
     void RaiseTargetAndOrbiter(float height);
+    // Takes as much of a step as keeps the camera inside the set:
+    // step(share) moves the camera by that share of the whole step (a
+    // negative share moves back). Returns the share taken.
+    template <typename Step>
+    float StepInsideSet(Step step);
+    // Moves the camera toward the target, along its line of sight, to the
+    // farthest point inside the set; leaves it where it is when none is.
+    void PullIntoSet();
 
     std::unique_ptr<engine::PanGestureRecognizer> dragGesture;
     std::unique_ptr<engine::PanGestureRecognizer> panGesture;
     std::unique_ptr<engine::PinchGestureRecognizer> scaleGesture;
     engine::Handle<engine::Camera> mainCamera;
+    BackdropGeometry backdrop;
     Snapshot snapshot;
 };
 

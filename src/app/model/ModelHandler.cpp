@@ -332,6 +332,10 @@ void ModelHandler::PlaceBackground(GameObject& instance) {
         background_loc = GetHost().Find(kBackgroundLocation);
     }
     Reparent(instance, background_loc.Get(), Scale::KeepWorld);
+    if (auto* camera = CameraController()) {
+        camera->Subject = baseHead;
+        camera->SetBackdrop(&instance);
+    }
 }
 
 // Hair and hats stay out of the body and are not blown about.
@@ -367,6 +371,9 @@ void ModelHandler::ShowBarePart(int32_t pos) {
         case EquipPosition::LowerCloth:
             if (lowerBody) lowerBody->SetActive(true);
             ApplyLowerUnderwear(currentLowerUnderwear);
+            break;
+        case EquipPosition::Background:
+            if (auto* camera = CameraController()) camera->SetBackdrop(nullptr);
             break;
         default:
             break;
@@ -522,9 +529,11 @@ void ModelHandler::SetCameraPreset(int32_t index, bool resetUserSetting) {
     const bool hidden = isHideMainMenu;
     const glm::vec3 offset = hidden ? glm::vec3(preset.pos_x2, preset.pos_y2, preset.pos_z2)
                                     : glm::vec3(preset.pos_x1, preset.pos_y1, preset.pos_z1);
-    if (auto* camera = CameraController())
+    if (auto* camera = CameraController()) {
+        camera->ShownHeight = hidden ? kSceneShownMenuHidden : kSceneShownMenuShown;
         camera->SetCamera(offset, hidden ? preset.orbiterHeight2_y : preset.orbiterHeight1_y,
                           resetUserSetting);
+    }
     ModelOffsetY_CameraMode = hidden ? preset.modelHeight2_y : preset.modelHeight1_y;
     ApplyModelHeight();
 }

@@ -52,6 +52,10 @@ public:
     // The hair shown in the make-up framing, so that the face is free.
     static constexpr int32_t kMakeUpHairStyle = 34;
     static constexpr int32_t kScreenShotPreset = 0;
+    // The share of the screen's height, from its top, in which the room
+    // shows: above the item panel, or above the tab row with the panel hidden.
+    static constexpr float kSceneShownMenuShown = 0.45f;
+    static constexpr float kSceneShownMenuHidden = 0.88f;
     static constexpr int32_t kMakeUpPreset = 1;
     // The framing of the shoe and sock lists.
     static constexpr int32_t kFeetPreset = 5;

@@ -1,0 +1,36 @@
+// The triangles of a background set in world space, for keeping the camera
+// inside the set: the first surface along a ray, and whether any surface
+// comes within a distance of a point. Both sides of a triangle count.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class GameObject;
+struct Mesh;
+}  // namespace engine
+
+namespace vestiqora {
+
+class BackdropGeometry {
+public:
+    // Adds the triangles of every active mesh renderer under root (root
+    // included) where they stand now.
+    void AddObject(const engine::GameObject& root);
+    void AddMesh(const engine::Mesh& mesh, const glm::mat4& toWorld);
+    void Clear() { corners.clear(); }
+    bool Empty() const { return corners.empty(); }
+
+    // The distance to the first triangle along the unit direction, when one
+    // lies within maxDistance of the origin.
+    std::optional<float> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) const;
+    // Whether some triangle comes closer than radius to the point.
+    bool Touches(const glm::vec3& point, float radius) const;
+
+private:
+    std::vector<glm::vec3> corners;  // three a triangle
+};
+
+}  // namespace vestiqora
