@@ -20,7 +20,7 @@ constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr int kStepHalvings = 10;
 constexpr int kPullTries = 16;
 // Rays cast along each edge of the picture.
-constexpr int kEdgeSteps = 8;
+constexpr int kEdgeSteps = 16;
 
 // The camera looks down its local -Z.
 glm::vec3 LookDirection(const engine::Transform& camera) { return camera.Rotation() * glm::vec3(0, 0, -1); }
@@ -147,23 +147,28 @@ bool CameraControl::InsideSet() {
     auto* camera = CameraTransform();
     if (!camera) return true;
     const glm::vec3 eye = camera->Position();
-    const glm::vec3 subject = Subject ? Subject->GetTransform().Position() : TargetPosition();
-    const glm::vec3 toSubject = subject - eye;
-    const float subjectDistance = glm::length(toSubject);
-    if (subjectDistance > 0.0f && backdrop.Raycast(eye, toSubject / subjectDistance, subjectDistance)) return false;
+    const auto hidden = [&](const glm::vec3& subject) {
+        const glm::vec3 toSubject = subject - eye;
+        const float distance = glm::length(toSubject);
+        return distance > 0.0f && backdrop.Raycast(eye, toSubject / distance, distance).has_value();
+    };
+    if (Subjects.empty() && hidden(TargetPosition())) return false;
+    for (const auto& subject : Subjects)
+        if (subject && hidden(subject->GetTransform().Position())) return false;
 
     const glm::ivec2 screen = GetHost().ScreenSize();
     const float aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
     const float tanHalf = std::tan(glm::radians(mainCamera->fieldOfView) / 2.0f);
-    // The near plane lies inside the ball through its corners.
-    const float nearReach =
-        mainCamera->nearClipPlane * std::sqrt(1.0f + tanHalf * tanHalf * (1.0f + aspect * aspect));
-    if (backdrop.Touches(eye, nearReach)) return false;
+    const glm::quat rotation = camera->Rotation();
+    // No surface between the eye and the corners of the near plane.
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+        const glm::vec3 local = glm::vec3(corner.x * tanHalf * aspect, corner.y * tanHalf, -1.0f) * mainCamera->nearClipPlane;
+        if (backdrop.Raycast(eye, glm::normalize(rotation * local), glm::length(local))) return false;
+    }
 
     // The edges of the shown part of the picture, in normalised device
     // coordinates, every kEdgeSteps-th of the way round.
     const float top = 1.0f, bottom = 1.0f - 2.0f * std::clamp(ShownHeight, 0.0f, 1.0f);
-    const glm::quat rotation = camera->Rotation();
     const auto seesTheSet = [&](float x, float y) {
         const glm::vec3 local(x * tanHalf * aspect, y * tanHalf, -1.0f);
         return backdrop.Raycast(eye, glm::normalize(rotation * local), mainCamera->farClipPlane).has_value();

@@ -333,7 +333,7 @@ void ModelHandler::PlaceBackground(GameObject& instance) {
     }
     Reparent(instance, background_loc.Get(), Scale::KeepWorld);
     if (auto* camera = CameraController()) {
-        camera->Subject = baseHead;
+        camera->Subjects = {hairTarget, shoeTarget};
         camera->SetBackdrop(&instance);
     }
 }

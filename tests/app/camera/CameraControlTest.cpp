@@ -7,6 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/camera/CameraFixture.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace cameratest {
 namespace {
@@ -270,6 +272,78 @@ TEST_F(CameraFixture, TuningModePutsTheCameraAtTheTestFramingEveryFrame) {
     ExpectNear(TargetPosition(), {0.0f, 2.0f, 0.0f});
     ExpectNear(CameraPosition(), {0.0f, 3.0f, 4.0f});
     ExpectNear(LookDirection(), glm::normalize(TargetPosition() - CameraPosition()));
+}
+
+// A corner of a room round the target (0, 1, 0): a floor, a back wall at
+// z = -3 and a side wall at x = -2, reaching z = 10, all 5 high.
+class CameraInASetTest : public CameraFixture {
+protected:
+    CameraInASetTest() {
+        auto mesh = std::make_shared<engine::Mesh>();
+        Quad(*mesh, {-2, 0, -3}, {6, 0, -3}, {6, 0, 10}, {-2, 0, 10});
+        Quad(*mesh, {-2, 0, -3}, {6, 0, -3}, {6, 5, -3}, {-2, 5, -3});
+        Quad(*mesh, {-2, 0, -3}, {-2, 0, 10}, {-2, 5, 10}, {-2, 5, -3});
+        set = &host.CreateObject("Set");
+        set->AddComponent<engine::MeshRenderer>().mesh = mesh;
+        control->SetCamera({0.0f, 0.0f, -6.0f}, 1.0f, true);
+    }
+    static void Quad(engine::Mesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), {a, b, c, d});
+        if (mesh.subMeshes.empty()) mesh.subMeshes.emplace_back();
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.subMeshes.back().push_back(first + i);
+    }
+
+    GameObject* set = nullptr;
+};
+
+// Orbiting right swings the camera toward -x: 30 degrees would put it at
+// x = -3, behind the side wall.
+TEST_F(CameraInASetTest, AnOrbitEndsInFrontOfTheSideWall) {
+    control->SetBackdrop(set);
+    ASSERT_TRUE(control->InsideSet());
+    Drag({300.0f, 0.0f});
+    EXPECT_GT(control->UserRotateX_Accum, 10.0f) << "the orbit goes as far as the wall allows";
+    EXPECT_LT(control->UserRotateX_Accum, control->RotateSideLimit);
+    EXPECT_GT(CameraPosition().x, -2.0f);
+    EXPECT_NEAR(Distance(), 6.0f, 1e-3f);
+    EXPECT_TRUE(control->InsideSet());
+    Drag({-300.0f, 0.0f});  // away from the wall: the whole limit on that side
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, -control->RotateSideLimit);
+
+    control->SetBackdrop(nullptr);  // no set: the angle limit alone
+    Drag({600.0f, 0.0f});
+    EXPECT_FLOAT_EQ(control->UserRotateX_Accum, control->RotateSideLimit);
+    EXPECT_LT(CameraPosition().x, -2.0f);
+}
+
+// Far away, the top of the picture would look over the back wall (5 high,
+// 3 behind the target: seen to about 11.9 away with a 30-degree view).
+TEST_F(CameraInASetTest, APinchOutEndsBeforeThePictureLooksOverTheWall) {
+    control->SetBackdrop(set);
+    for (int i = 0; i < 6; ++i) Pinch(200, 60);
+    EXPECT_GT(Distance(), 11.0f);
+    EXPECT_LT(Distance(), 12.0f);
+    EXPECT_NEAR(control->UserZoom_Accum, Distance(), 1e-4f);
+    EXPECT_TRUE(control->InsideSet());
+}
+
+// A set worn while the camera stands behind its wall pulls the camera in
+// along its line of sight, to the farthest point inside; so does a preset
+// framed there.
+TEST_F(CameraInASetTest, WearingTheSetOrFramingBehindItsWallPullsTheCameraIn) {
+    Drag({120.0f, 0.0f});  // 30 degrees: x = -3
+    ASSERT_LT(CameraPosition().x, -2.0f);
+    const glm::vec3 direction = LookDirection();
+    control->SetBackdrop(set);
+    EXPECT_TRUE(control->InsideSet());
+    EXPECT_GT(CameraPosition().x, -2.0f);
+    EXPECT_GT(Distance(), 3.5f) << "pulled only as far as needed (the wall is 4 away along the line)";
+    ExpectNear(LookDirection(), direction);
+
+    control->SetCamera({3.0f, 0.0f, -5.2f}, 1.0f, true);  // a preset behind the wall
+    EXPECT_TRUE(control->InsideSet());
+    EXPECT_GT(CameraPosition().x, -2.0f);
 }
 
 }  // namespace

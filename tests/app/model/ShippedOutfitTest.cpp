@@ -7,66 +7,20 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/core/AppComponents.h"
-#include "app/core/AppServices.h"
 #include "app/model/ModelHandler.h"
 #include "app/model/PhysicalBone.h"
 #include "app/model/PhysicalBoneManager.h"
-#include "app/persistence/SaveData.h"
-#include "app/styledb/StyleDB.h"
-#include "engine/host/Host.h"
+#include "app/model/ShippedModelFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Snapshot.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/Logger.h"
-#include "engine/runtime/ResourceStore.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "support/FakeServices.h"
 
 namespace {
 
 using vestiqora::ModelHandler;
-
-class ShippedOutfit : public ::testing::Test {
-protected:
-    ShippedOutfit() : store(VQ_CONTENT_DIR), host(store, clock) {
-        vestiqora::RegisterAppComponents(host.Registry(), services);
-        vestiqora::StyleDB::UnloadDB();
-        vestiqora::StyleDB::LoadDB(store);
-        host.GetTime().targetFrameRate = 30;
-    }
-    ~ShippedOutfit() override { vestiqora::StyleDB::UnloadDB(); }
-
-    // The first run: the default outfit from the save context, then the
-    // model's defaults for the positions left empty.
-    ModelHandler& DressForFirstRun() {
-        EXPECT_TRUE(host.Scenes().LoadScene("RoomScene"));
-        save =
-            &host.CreateObject("Persistence")
-                 .AddComponent<vestiqora::SaveData>(fakes.saveGames, fakes.preferences, fakes.reachability);
-        save->LoadAccount();
-        save->Load(vestiqora::SaveData::kSaveFileName);
-        auto* model = host.Instantiate(*store.LoadTemplate("Character/Girl 01"));
-        auto& handler = *model->GetComponent<ModelHandler>();
-        handler.SetOutfit(save);
-        host.RunFrame();
-        for (int pos = 0; pos < 40; ++pos)
-            if (const auto* state = save->GetItemState(pos); state && state->equipItemID != -1)
-                handler.AttachItem(state->equipItemID, state->equipItemType);
-        handler.SetDefaultItem();
-        host.RunFrames(3);
-        return handler;
-    }
-
-    testsupport::FakeServices fakes;
-    vestiqora::AppServices& services = fakes.services;
-    engine::ResourceStore store;
-    engine::SimulatedClock clock;
-    engine::Host host;
-    vestiqora::SaveData* save = nullptr;
-};
+using ShippedOutfit = shippedtest::ShippedModelFixture;
 
 // Mean absolute difference of two pictures of the same size, 0..255.
 double Difference(const engine::RgbImage& a, const engine::RgbImage& b) {
