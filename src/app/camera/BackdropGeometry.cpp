@@ -64,7 +64,8 @@ void BackdropGeometry::AddMesh(const engine::Mesh& mesh, const glm::mat4& toWorl
     for (const auto& triangles : mesh.subMeshes)
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
             if (runs.empty() || runs.back().end - runs.back().first == 3 * kRunTriangles)
-                runs.push_back({corners.size(), corners.size(), world.at(triangles[i]), world.at(triangles[i])});
+                runs.push_back(
+                    {corners.size(), corners.size(), world.at(triangles[i]), world.at(triangles[i])});
             Run& run = runs.back();
             for (std::size_t k = 0; k < 3; ++k) {
                 const glm::vec3& corner = world.at(triangles[i + k]);
@@ -77,7 +78,7 @@ void BackdropGeometry::AddMesh(const engine::Mesh& mesh, const glm::mat4& toWorl
 }
 
 std::optional<float> BackdropGeometry::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance) const {
+                                               float maxDistance) const {
     std::optional<float> nearest;
     for (const Run& run : runs) {
         if (!RayMeetsBox(origin, direction, nearest.value_or(maxDistance), run.low, run.high)) continue;

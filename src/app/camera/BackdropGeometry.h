@@ -28,7 +28,8 @@ public:
 
     // The distance to the first triangle along the unit direction, when one
     // lies within maxDistance of the origin.
-    std::optional<float> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) const;
+    std::optional<float> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                 float maxDistance) const;
 
 private:
     // Runs of consecutive triangles (the parts of a set are joined one after

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/host/Host.h"
@@ -147,23 +148,24 @@ bool CameraControl::InsideSet() {
     auto* camera = CameraTransform();
     if (!camera) return true;
     const glm::vec3 eye = camera->Position();
-    const auto hidden = [&](const glm::vec3& subject) {
-        const glm::vec3 toSubject = subject - eye;
-        const float distance = glm::length(toSubject);
-        return distance > 0.0f && backdrop.Raycast(eye, toSubject / distance, distance).has_value();
-    };
-    if (Subjects.empty() && hidden(TargetPosition())) return false;
-    for (const auto& subject : Subjects)
-        if (subject && hidden(subject->GetTransform().Position())) return false;
+    const glm::vec3 subject = Subject ? Subject->GetTransform().Position() : TargetPosition();
+    const glm::vec3 toSubject = subject - eye;
+    const float subjectDistance = glm::length(toSubject);
+    if (subjectDistance > 0.0f && backdrop.Raycast(eye, toSubject / subjectDistance, subjectDistance)) return false;
 
     const glm::ivec2 screen = GetHost().ScreenSize();
     const float aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
     const float tanHalf = std::tan(glm::radians(mainCamera->fieldOfView) / 2.0f);
     const glm::quat rotation = camera->Rotation();
-    // No surface between the eye and the corners of the near plane.
+    // No surface between the eye and the corners of the near plane, and
+    // every corner above the ground.
+    const float ground = Ground ? Ground->GetTransform().Position().y : -std::numeric_limits<float>::infinity();
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-        const glm::vec3 local = glm::vec3(corner.x * tanHalf * aspect, corner.y * tanHalf, -1.0f) * mainCamera->nearClipPlane;
-        if (backdrop.Raycast(eye, glm::normalize(rotation * local), glm::length(local))) return false;
+        const glm::vec3 local =
+            glm::vec3(corner.x * tanHalf * aspect, corner.y * tanHalf, -1.0f) * mainCamera->nearClipPlane;
+        const glm::vec3 toCorner = rotation * local;
+        if ((eye + toCorner).y < ground || backdrop.Raycast(eye, glm::normalize(toCorner), glm::length(local)))
+            return false;
     }
 
     // The edges of the shown part of the picture, in normalised device
@@ -176,7 +178,8 @@ bool CameraControl::InsideSet() {
     for (int k = 0; k < kEdgeSteps; ++k) {
         const float along = static_cast<float>(k) / kEdgeSteps;
         const float x = -1.0f + 2.0f * along, y = top + (bottom - top) * along;
-        if (!seesTheSet(x, top) || !seesTheSet(-x, bottom) || !seesTheSet(1.0f, y) || !seesTheSet(-1.0f, -y + top + bottom))
+        if (!seesTheSet(x, top) || !seesTheSet(-x, bottom) || !seesTheSet(1.0f, y) ||
+            !seesTheSet(-1.0f, -y + top + bottom))
             return false;
     }
     return true;
@@ -270,8 +273,8 @@ void CameraControl::OneTouchDragGestureUpdated(engine::GestureRecognizer& gestur
         const float wanted = UserRotateX_Accum + gesture.DeltaX() * kDragDegreesPerPixelX;
         const float angle = std::clamp(wanted, -RotateSideLimit, RotateSideLimit) - UserRotateX_Accum;
         UserRotateX_Accum += angle * StepInsideSet([&](float share) {
-            OrbitAround(*camera, target, kWorldUp, angle * share);
-        });
+                                 OrbitAround(*camera, target, kWorldUp, angle * share);
+                             });
     }
     if (gesture.DeltaY() != 0.0f) {
         float angle = gesture.DeltaY() * kDragDegreesPerPixelY;
@@ -280,9 +283,8 @@ void CameraControl::OneTouchDragGestureUpdated(engine::GestureRecognizer& gestur
         if (angle > 0.0f && UserRotateY_Accum + angle > RotateUpLimit)
             angle = RotateUpLimit - UserRotateY_Accum;
         const glm::vec3 axis = camera->Right();
-        UserRotateY_Accum += angle * StepInsideSet([&](float share) {
-            OrbitAround(*camera, target, axis, angle * share);
-        });
+        UserRotateY_Accum +=
+            angle * StepInsideSet([&](float share) { OrbitAround(*camera, target, axis, angle * share); });
     }
 }
 
@@ -297,7 +299,8 @@ void CameraControl::PerformPan(float deltaValue) {
         deltaValue = minPanValue - UserSpanHeight;
     if (deltaValue > 0.0f && UserSpanHeight + deltaValue > maxPanValue)
         deltaValue = maxPanValue - UserSpanHeight;
-    UserSpanHeight += deltaValue * StepInsideSet([&](float share) { RaiseTargetAndOrbiter(deltaValue * share); });
+    UserSpanHeight +=
+        deltaValue * StepInsideSet([&](float share) { RaiseTargetAndOrbiter(deltaValue * share); });
 }
 
 void CameraControl::ScaleGesture_Updated(engine::GestureRecognizer& gesture) {

@@ -16,7 +16,6 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "app/camera/BackdropGeometry.h"
 #include "engine/scene/Component.h"
@@ -78,9 +77,12 @@ public:
     float OrbiterHeight = 0.0f;
     engine::Handle<engine::GameObject> Orbiter;
     engine::Handle<engine::GameObject> OrbitTarget;
-    // The points no surface of the set may hide (the model's head and
-    // feet); the orbit target when there are none.
-    std::vector<engine::Handle<engine::GameObject>> Subjects;
+    // What no surface of the set may hide (the model's head); the orbit
+    // target when none.
+    engine::Handle<engine::GameObject> Subject;
+    // What the camera never goes below (the model's feet: the floor she
+    // stands on); no floor when none.
+    engine::Handle<engine::GameObject> Ground;
     // The share of the screen's height, from its top, in which the scene
     // shows (the item panel covers the rest).
     float ShownHeight = 1.0f;
@@ -109,7 +111,7 @@ public:
     // pulled in toward the target if it stands outside it.
     void SetBackdrop(const engine::GameObject* background);
     // Whether the camera, as it stands, is inside the set: no surface
-    // between it and the subjects, none cutting its near plane, and every
+    // between it and the subject, its near plane above the ground, none cutting its near plane, and every
     // edge of the shown part of its picture on a surface of the set. True
     // when no set is worn.
     bool InsideSet();

@@ -333,7 +333,8 @@ void ModelHandler::PlaceBackground(GameObject& instance) {
     }
     Reparent(instance, background_loc.Get(), Scale::KeepWorld);
     if (auto* camera = CameraController()) {
-        camera->Subjects = {hairTarget, shoeTarget};
+        camera->Subject = hairTarget;
+        camera->Ground = shoeTarget;
         camera->SetBackdrop(&instance);
     }
 }

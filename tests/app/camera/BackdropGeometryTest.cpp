@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/camera/BackdropGeometry.h"
+#include "engine/host/Host.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/GameObject.h"
-#include "support/TempDir.h"
-#include "engine/host/Host.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/ResourceStore.h"
+#include "engine/scene/GameObject.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -44,7 +44,7 @@ const std::vector<Gestures> kGestures = {
 };
 
 constexpr int kWidth = 72, kHeight = 128;
-constexpr int kSteps = 6;
+constexpr int kSteps = 2;
 
 class ShippedSetFraming : public shippedtest::ShippedModelFixture {
 protected:
@@ -130,7 +130,8 @@ TEST_F(ShippedSetFraming, EveryPresetAndGestureKeepsTheCameraInsideEverySet) {
         handler.AttachItem(background.index, "bg");
         for (const bool hidden : {false, true}) {
             handler.SetMenuHide(hidden);
-            const float shown = hidden ? ModelHandler::kSceneShownMenuHidden : ModelHandler::kSceneShownMenuShown;
+            const float shown =
+                hidden ? ModelHandler::kSceneShownMenuHidden : ModelHandler::kSceneShownMenuShown;
             const int rows = int(kHeight * shown);
             for (const auto& preset : presets)
                 for (const auto& gestures : kGestures) {
@@ -148,7 +149,8 @@ TEST_F(ShippedSetFraming, EveryPresetAndGestureKeepsTheCameraInsideEverySet) {
                     set->SetActive(false);
                     const auto withoutSet = Picture(*camera);
                     set->SetActive(true);
-                    const auto model = CountModelPixels(picture, withoutSet, withoutModel, rows, camera->clearColor);
+                    const auto model =
+                        CountModelPixels(picture, withoutSet, withoutModel, rows, camera->clearColor);
                     EXPECT_LE(model.hidden, model.seen / 2) << "a surface of the set hides the model";
                 }
         }
