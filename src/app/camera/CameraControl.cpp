@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/host/Host.h"
 #include "engine/input/PanGestureRecognizer.h"
@@ -151,7 +151,8 @@ bool CameraControl::InsideSet() {
     const glm::vec3 subject = Subject ? Subject->GetTransform().Position() : TargetPosition();
     const glm::vec3 toSubject = subject - eye;
     const float subjectDistance = glm::length(toSubject);
-    if (subjectDistance > 0.0f && backdrop.Raycast(eye, toSubject / subjectDistance, subjectDistance)) return false;
+    if (subjectDistance > 0.0f && backdrop.Raycast(eye, toSubject / subjectDistance, subjectDistance))
+        return false;
 
     const glm::ivec2 screen = GetHost().ScreenSize();
     const float aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
@@ -159,12 +160,14 @@ bool CameraControl::InsideSet() {
     const glm::quat rotation = camera->Rotation();
     // No surface between the eye and the corners of the near plane, and
     // every corner above the ground.
-    const float ground = Ground ? Ground->GetTransform().Position().y : -std::numeric_limits<float>::infinity();
+    const float ground =
+        Ground ? Ground->GetTransform().Position().y : -std::numeric_limits<float>::infinity();
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
         const glm::vec3 local =
             glm::vec3(corner.x * tanHalf * aspect, corner.y * tanHalf, -1.0f) * mainCamera->nearClipPlane;
         const glm::vec3 toCorner = rotation * local;
-        if ((eye + toCorner).y < ground || backdrop.Raycast(eye, glm::normalize(toCorner), glm::length(local)))
+        if ((eye + toCorner).y < ground ||
+            backdrop.Raycast(eye, glm::normalize(toCorner), glm::length(local)))
             return false;
     }
 
@@ -189,9 +192,13 @@ template <typename Step>
 float CameraControl::StepInsideSet(Step step) {
     const bool wasInside = InsideSet();
     step(1.0f);
-    // From outside (a set just worn that no pull could enter) every step is
-    // taken, so the camera is never stuck.
-    if (!wasInside || InsideSet()) return 1.0f;
+    if (InsideSet()) return 1.0f;
+    // From outside (the model's feet moved up under a camera on the ground,
+    // a set no pull could enter) only a step that ends inside is taken.
+    if (!wasInside) {
+        step(-1.0f);
+        return 0.0f;
+    }
     float taken = 1.0f, inside = 0.0f, outside = 1.0f;
     for (int i = 0; i < kStepHalvings; ++i) {
         const float share = (inside + outside) / 2.0f;

@@ -142,7 +142,8 @@ private:
     void RaiseTargetAndOrbiter(float height);
     // Takes as much of a step as keeps the camera inside the set:
     // step(share) moves the camera by that share of the whole step (a
-    // negative share moves back). Returns the share taken.
+    // negative share moves back). Returns the share taken. From outside the
+    // set, a step is taken whole if it ends inside, otherwise not at all.
     template <typename Step>
     float StepInsideSet(Step step);
     // Moves the camera toward the target, along its line of sight, to the
