@@ -253,12 +253,12 @@ def bow(prefab, m, centre, facing, size=0.03):
     return parts
 
 
-def hair(prefab, parts, chains=None, loose=None, radius=0.03):
+def hair(prefab, parts, chains=None, loose=None, radius=0.03, weigh=None):
     """Joins the parts (the hair material first) and writes the hair file; with
-    chains, the points where loose(p) holds swing on them."""
+    chains, the points where loose(p) holds swing on them (or as weigh says)."""
     obj = base.join(prefab, parts)
     if chains:
-        base.rigid_with_chains(prefab, "Hair", obj, chains, TAIL, loose, radius)
+        base.rigid_with_chains(prefab, "Hair", obj, chains, TAIL, loose, radius, weigh)
     else:
         base.export_rigid("Hair", prefab, [obj], vq.HEAD_ORIGIN)
         base.finish("Hair", prefab, False)
@@ -457,9 +457,12 @@ def long_straight(prefab, m, bottom, frames=LONG_FRAMES, wave=None, count=17, sp
 
 
 def front_locks(prefab, m, bottom, wave=None, width=0.024):
-    """Locks in front of the shoulders, down from the temples."""
-    locks = []
-    for s in (1, -1):
+    """Locks in front of the shoulders, down from the temples, and a chain down
+    each side's pair of them from below the cheek to their ends, so that a
+    shoulder or an arm coming forward pushes them off."""
+    locks, chains = [], []
+    for s, side in ((1, "L"), (-1, "R")):
+        curves = []
         for k, (a, dx) in enumerate(((1.15, 0.0), (1.35, 0.018))):
             pts = [on_head(a * s, 0.45, 1.1), on_head(a * s, -0.05, 1.14), Vector(((0.135 + dx) * s, -0.05, 1.32)),
                    Vector(((0.138 + dx) * s, -0.07, 1.2)), Vector(((0.128 + dx) * s, -0.085, bottom + 0.03 * k))]
@@ -467,18 +470,69 @@ def front_locks(prefab, m, bottom, wave=None, width=0.024):
                 pts = [p + Vector((wave(0.0, p.z) * s, 0, 0)) for p in pts]
             curve = smooth(pts, 2)
             locks.append(strand(prefab + "_front", curve, taper(len(curve), width, 0.3), m))
-    return locks
+            curves.append([p for p in curve if p.z < 1.335])
+        middle = [a.lerp(b, 0.5) for a, b in zip(resample(curves[0], 5), resample(curves[1], 5))]
+        chains.append((TAIL + "Front" + side, middle))
+    return locks, chains
+
+
+def side_chains(frames, bottom, wave=None, phi=1.75):
+    """Chains in the sides of the hanging hair where it falls over the
+    shoulders, with their joints over the shoulder and down the upper arm's back."""
+    return [(TAIL + "Side" + side, chain_along(frames, phi * s, 1.3, bottom(phi * s) + 0.04, 4, wave))
+            for s, side in ((1, "L"), (-1, "R"))]
+
+
+def draped(points, chains, root, reach=0.09):
+    """Weights for long hair on several chains that bend it instead of breaking
+    it: a point follows the two chains nearest to it, shared by distance; along
+    a chain, the two bones either side of its nearest joint; and from a little
+    above a chain's first joint down to reach below it, it eases in from the root."""
+    out = []
+    for p in points:
+        near = []
+        for prefix, chain in chains:
+            best = None
+            for k, (a, b) in enumerate(zip(chain, chain[1:])):
+                d, t = vq.segment_distance(p, a, b)
+                if best is None or d < best[0]:
+                    best = (d, k, t)
+            d, k, t = best
+            bones = len(chain) - 1
+            along = {k: 1.0}
+            if t < 0.5 and k > 0:
+                along = {k: 0.5 + t, k - 1: 0.5 - t}
+            elif t > 0.5 and k < bones - 1:
+                along = {k: 1.5 - t, k + 1: t - 0.5}
+            follow = smoothstep((chain[0].z + 0.015 - p.z) / reach)
+            ws = {root: 1.0 - follow}
+            for i, w in along.items():
+                ws["%s_%02d" % (prefix, i + 1)] = w * follow
+            near.append((d, ws))
+        near.sort(key=lambda n: n[0])
+        (d0, w0), (d1, w1) = near[0], near[1]
+        share = d0 ** 4 / max(d0 ** 4 + d1 ** 4, 1e-16)
+        total = {}
+        for ws, f in ((w0, 1.0 - share), (w1, share)):
+            for n, w in ws.items():
+                total[n] = total.get(n, 0.0) + w * f
+        kept = sorted(((w, n) for n, w in total.items() if w > 1e-4), reverse=True)[:4]
+        sum_w = sum(w for w, _ in kept)
+        out.append([(n, round(w / sum_w, 4)) for w, n in sorted(kept, key=lambda x: x[1])])
+    return out
 
 
 def make_hair_long_straight():
     prefab = "Hair_LongStraight_01"
     m = base.hair_material(prefab, 0)
-    locks, chains = long_straight(prefab, m, lambda phi: 0.9 + 0.02 * abs(phi))
-    parts = [cap(prefab, m, hairline_round(32, -10, -10), 1.1)] + locks + front_locks(prefab, m, 1.02)
+    bottom = lambda phi: 0.9 + 0.02 * abs(phi)  # noqa: E731
+    locks, chains = long_straight(prefab, m, bottom)
+    front, front_chains = front_locks(prefab, m, 1.02)
+    parts = [cap(prefab, m, hairline_round(32, -10, -10), 1.1)] + locks + front
     # centre parting: the fringe falls away to either side
     for s in (1, -1):
         parts += fringe(prefab, m, 5, 0.06 * s, 0.7 * s, e_to=0.22, grow=1.11, width=0.024, sweep=0.55 * s, tip=0.4)
-    hair(prefab, parts, chains, lambda p: p.z < 1.3 and p.y > -0.02)
+    hair(prefab, parts, chains + side_chains(LONG_FRAMES, bottom) + front_chains, weigh=draped)
 
 
 def make_hair_twin_tail():
@@ -526,10 +580,12 @@ def make_hair_long_wavy():
     m = base.hair_material(prefab, 2)
     frames = [(1.427, 0.0, 0.15, 0.15), (1.33, 0.02, 0.16, 0.135), (1.26, 0.05, 0.168, 0.105), (1.2, 0.07, 0.158, 0.085),
               (1.1, 0.085, 0.142, 0.07), (0.95, 0.09, 0.13, 0.062)]
-    locks, chains = long_straight(prefab, m, lambda phi: 0.97 + 0.04 * math.cos(phi * 3.2), frames, wavy, 17)
-    parts = [cap(prefab, m, hairline_round(32, -10, -10), 1.1)] + locks + front_locks(prefab, m, 1.06, wavy, 0.026)
+    bottom = lambda phi: 0.97 + 0.04 * math.cos(phi * 3.2)  # noqa: E731
+    locks, chains = long_straight(prefab, m, bottom, frames, wavy, 17)
+    front, front_chains = front_locks(prefab, m, 1.06, wavy, 0.026)
+    parts = [cap(prefab, m, hairline_round(32, -10, -10), 1.1)] + locks + front
     parts += fringe(prefab, m, 9, -0.75, 0.4, e_to=0.3, grow=1.11, width=0.025, sweep=0.5, jag=0.04)
-    hair(prefab, parts, chains, lambda p: p.z < 1.3 and p.y > -0.02)
+    hair(prefab, parts, chains + side_chains(frames, bottom, wavy) + front_chains, weigh=draped)
 
 
 def make_hair_side_braid():
@@ -598,7 +654,8 @@ def make_hair_low_twin():
 def make_hair_hime():
     prefab = "Hair_Hime_01"
     m = base.hair_material(prefab, 11)
-    locks, chains = long_straight(prefab, m, lambda phi: 0.92, count=19)
+    bottom = lambda phi: 0.92  # noqa: E731
+    locks, chains = long_straight(prefab, m, bottom, count=19)
     parts = [cap(prefab, m, hairline_round(32, -10, -10), 1.1)] + locks
     # blunt bangs cut straight at the brows
     parts += fringe(prefab, m, 13, -0.78, 0.78, e_to=0.1, grow=1.1, width=0.02, tip=0.04, lift=0.05)
@@ -611,7 +668,7 @@ def make_hair_hime():
             pts = [top, mid, Vector((mid.x * 1.02, mid.y, 1.38)), Vector((mid.x * 1.03, mid.y, 1.34))]
             curve = smooth(pts, 3)
             parts.append(strand(prefab + "_side", curve, taper(len(curve), 0.024, 0.04), m))
-    hair(prefab, parts, chains, lambda p: p.z < 1.3 and p.y > -0.02)
+    hair(prefab, parts, chains + side_chains(LONG_FRAMES, bottom), weigh=draped)
 
 
 def make_hair_curly_medium():

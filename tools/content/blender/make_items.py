@@ -641,11 +641,16 @@ def rigid_with_chain(prefab, folder, obj, chain, prefix, loose, radius):
     rigid_with_chains(prefab, folder, obj, [(prefix, chain)], prefix, loose, radius)
 
 
-def rigid_with_chains(prefab, folder, obj, chains, prefix, loose, radius):
-    """rigid_with_chain with several chains, (bone prefix, points) each, under one root bone."""
-    names = ["%s_%02d" % (bone_prefix, i + 1) for bone_prefix, chain in chains for i in range(len(chain) - 1)]
-    segments = [seg for _, chain in chains for seg in zip(chain, chain[1:])]
-    weights = chain_weights([v.co for v in obj.data.vertices], segments, names, prefix + "Root", loose)
+def rigid_with_chains(prefab, folder, obj, chains, prefix, loose, radius, weigh=None):
+    """rigid_with_chain with several chains, (bone prefix, points) each, under one root bone;
+    weigh(points, chains, root), if given, weights the points instead of loose."""
+    points = [v.co.copy() for v in obj.data.vertices]
+    if weigh:
+        weights = weigh(points, chains, prefix + "Root")
+    else:
+        names = ["%s_%02d" % (bone_prefix, i + 1) for bone_prefix, chain in chains for i in range(len(chain) - 1)]
+        segments = [seg for _, chain in chains for seg in zip(chain, chain[1:])]
+        weights = chain_weights(points, segments, names, prefix + "Root", loose)
     shift = Matrix.Translation(-vq.HEAD_ORIGIN)
     obj.data.transform(shift)
     free_name(prefab)
