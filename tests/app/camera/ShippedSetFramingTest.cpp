@@ -7,7 +7,9 @@
 // (drawn without the set) at most half are covered by the set.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/camera/CameraControl.h"
@@ -50,7 +52,8 @@ constexpr int kSteps = 2;
 // corner, at most this fraction of the picture.
 constexpr int kSliver = 100;
 
-class ShippedSetFraming : public shippedtest::ShippedModelFixture {
+class ShippedSetFraming : public shippedtest::ShippedModelFixture,
+                          public testing::WithParamInterface<std::tuple<std::size_t, bool>> {
 protected:
     void Play(const Move& move) {
         const glm::vec2 centre(kWidth / 2.0f, kHeight * 0.75f);
@@ -115,7 +118,10 @@ ModelPixels CountModelPixels(const engine::RgbImage& all, const engine::RgbImage
     return pixels;
 }
 
-TEST_F(ShippedSetFraming, EveryPresetAndGestureKeepsTheCameraInsideEverySet) {
+// One instance a gesture set and panel state, so that the cases run side by side.
+TEST_P(ShippedSetFraming, EveryPresetKeepsTheCameraInsideEverySet) {
+    const auto& gestures = kGestures[std::get<0>(GetParam())];
+    const bool hidden = std::get<1>(GetParam());
     auto& handler = DressForFirstRun();
     auto renderer = engine::Renderer::CreateOffscreen(host);
     if (!renderer) GTEST_SKIP() << "no off-screen GL context on this machine";
@@ -133,33 +139,39 @@ TEST_F(ShippedSetFraming, EveryPresetAndGestureKeepsTheCameraInsideEverySet) {
         handler.RemoveItem(-1, "bg");
         handler.AttachItem(background.index, "bg");
         host.RunFrame();  // the set taken off is gone
-        for (const bool hidden : {false, true}) {
-            handler.SetMenuHide(hidden);
-            const float shown =
-                hidden ? ModelHandler::kSceneShownMenuHidden : ModelHandler::kSceneShownMenuShown;
-            const int rows = int(kHeight * shown);
-            for (const auto& preset : presets)
-                for (const auto& gestures : kGestures) {
-                    SCOPED_TRACE(background.prefab_name + ", preset " + preset.dev_name +
-                                 (hidden ? ", panel hidden, " : ", panel shown, ") + gestures.name);
-                    handler.SetCameraPreset(preset.index);
-                    for (const auto& move : gestures.moves) Play(move);
-                    const auto picture = Picture(*camera);
-                    ASSERT_EQ(picture.width, kWidth);
-                    EXPECT_LE(EmptyWorldPixels(picture, rows, camera->clearColor), kWidth * rows / kSliver)
-                        << "the camera looks past the set";
-                    handler.baseBody->SetActive(false);
-                    const auto withoutModel = Picture(*camera);
-                    handler.baseBody->SetActive(true);
-                    set->SetActive(false);
-                    const auto withoutSet = Picture(*camera);
-                    set->SetActive(true);
-                    const auto model =
-                        CountModelPixels(picture, withoutSet, withoutModel, rows, camera->clearColor);
-                    EXPECT_LE(model.hidden, model.seen / 2) << "a surface of the set hides the model";
-                }
+        handler.SetMenuHide(hidden);
+        const float shown = hidden ? ModelHandler::kSceneShownMenuHidden : ModelHandler::kSceneShownMenuShown;
+        const int rows = int(kHeight * shown);
+        for (const auto& preset : presets) {
+            SCOPED_TRACE(background.prefab_name + ", preset " + preset.dev_name +
+                         (hidden ? ", panel hidden, " : ", panel shown, ") + gestures.name);
+            handler.SetCameraPreset(preset.index);
+            for (const auto& move : gestures.moves) Play(move);
+            const auto picture = Picture(*camera);
+            ASSERT_EQ(picture.width, kWidth);
+            EXPECT_LE(EmptyWorldPixels(picture, rows, camera->clearColor), kWidth * rows / kSliver)
+                << "the camera looks past the set";
+            handler.baseBody->SetActive(false);
+            const auto withoutModel = Picture(*camera);
+            handler.baseBody->SetActive(true);
+            set->SetActive(false);
+            const auto withoutSet = Picture(*camera);
+            set->SetActive(true);
+            const auto model = CountModelPixels(picture, withoutSet, withoutModel, rows, camera->clearColor);
+            EXPECT_LE(model.hidden, model.seen / 2) << "a surface of the set hides the model";
         }
     }
 }
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+    std::string name = kGestures[std::get<0>(info.param)].name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + (std::get<1>(info.param) ? "_PanelHidden" : "_PanelShown");
+}
+
+INSTANTIATE_TEST_SUITE_P(GesturesAndPanel, ShippedSetFraming,
+                         testing::Combine(testing::Range<std::size_t>(0, kGestures.size()), testing::Bool()),
+                         CaseName);
 
 }  // namespace
