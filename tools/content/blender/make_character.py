@@ -253,6 +253,22 @@ def strap_mask(points, s, half_width=0.0055):
     return np.nan_to_num(across * span * (z < 1.34))
 
 
+def bandeau_texture(path, fill=LACE, trim=TRIM):
+    """Skin with a strapless band across the bust, piped at both edges: low and
+    narrow enough that every strapless or off-shoulder top and dress covers it."""
+    c = vq.Canvas(1024, SKIN)
+    z = c.v * (1.40 - WAIST_Z) + WAIST_Z
+    torso = c.u < 0.5
+    low, high = 1.048, 1.112
+    c.paint(((z > low) & (z < high) & torso).astype(float), trim)
+    c.paint(((z > low + 0.004) & (z < high - 0.004) & torso).astype(float), fill)
+    cv = (1.085 - WAIST_Z) / (1.40 - WAIST_Z)
+    for s in (-1, 1):
+        # a soft fold of shade under each cup, where the band turns away
+        c.paint(c.ellipse(0.25 + s * 0.05, cv - 0.03, 0.04, 0.03, soft=0.03) * 0.16, (0.72, 0.74, 0.82, 1.0))
+    c.save(path)
+
+
 def upper_body_texture(path, cups=True, fill=LACE, trim=TRIM, decorate=None):
     """Skin with a bra of fill with a trim edge; decorate(canvas, z, worn), if
     given, draws over it, worn being the bra's coverage (z the height of each texel)."""
@@ -455,7 +471,8 @@ def main():
     tex["upper"] = os.path.join(OUT, "baseUpperUnderwear.png")
     tex["lower"] = os.path.join(OUT, "baseLowerUnderwear.png")
     tex["naked"] = os.path.join(OUT, "baseLowerUnderwearNaked.png")
-    upper_body_texture(tex["upper"])
+    # worn when no underwear item is: strapless, so no top or dress shows it
+    bandeau_texture(tex["upper"])
     lower_body_texture(tex["lower"], pants=True)
     lower_body_texture(tex["naked"], pants=False)
     face_tex = face.write_face_textures(OUT)

@@ -430,10 +430,16 @@ def mascara_texture(path, lower=False, ink=(0.12, 0.08, 0.08, 1)):
 
 
 def eyeshadow_texture(path):
+    """A light wash: a faint tint over the whole lid, a little deeper in the
+    crease above the open eye, so a closed lid shows make-up, not a blotch."""
     c, x, z = face_canvas()
     for s in (1, -1):
-        d = np.sqrt(((x - EYE_X * s - 0.004 * s) / 0.042) ** 2 + ((z - EYE_Z - 0.022) / 0.024) ** 2)
-        c.paint(np.clip((1 - d) * 1.6, 0, 1) ** 1.2 * np.clip((z - EYE_Z + 0.01) / 0.01, 0, 1), (1, 1, 1, 0.9))
+        out, up = (x - EYE_X * s) * s - 0.004, z - EYE_Z
+        lash = np.clip((up + 0.008) / 0.01, 0, 1)
+        lid = np.clip(1 - np.sqrt((out / 0.04) ** 2 + ((up - 0.014) / 0.026) ** 2), 0, 1) ** 0.8
+        c.paint(lid * lash, (1, 1, 1, 0.22))
+        crease = np.clip(1 - np.sqrt((out / 0.038) ** 2 + ((up - 0.032) / 0.013) ** 2), 0, 1) ** 1.2
+        c.paint(crease, (1, 1, 1, 0.3))
     c.save(path)
 
 
