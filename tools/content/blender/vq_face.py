@@ -439,7 +439,7 @@ def eyeshadow_texture(path):
         lid = np.clip(1 - np.sqrt((out / 0.04) ** 2 + ((up - 0.014) / 0.026) ** 2), 0, 1) ** 0.8
         c.paint(lid * lash, (1, 1, 1, 0.22))
         crease = np.clip(1 - np.sqrt((out / 0.038) ** 2 + ((up - 0.032) / 0.013) ** 2), 0, 1) ** 1.2
-        c.paint(crease, (1, 1, 1, 0.3))
+        c.paint(crease, (1, 1, 1, 0.38))
     c.save(path)
 
 
