@@ -311,9 +311,14 @@ def make_necklace_choker():
     prefab = "Necklace_Choker_01"
     velvet = base.mat("Mtl_" + prefab, "#1A1518")
     gem = base.mat("Mtl_" + prefab + "_Gem", "#B0263F")
-    line = round_neck(40, 1.285, 0.004)
-    parts = [base.tube(prefab + "_band", line + line[:1], 0.004, 6, velvet)]
-    parts.append(base.ball(prefab + "_gem", line[0] + Vector((0, -0.004, -0.005)), 0.005, gem, 8, 5))
+    # a flat velvet band laid on the neck's own surface, hugging it all round
+    upper, lower = base.body_meshes()
+    vq.remove(lower)
+    surf = cloths.Surface(upper, keep=lambda c: c.z > 1.2)
+    vq.remove(upper)
+    parts = [cloths.band(prefab + "_band", surf, lambda a: 1.276, 0.0015, velvet, segments=48, width=0.013, cy=0.004)]
+    front = surf.round(1.276, 0.0, 0.0015, cy=0.004)
+    parts.append(base.ball(prefab + "_gem", front + Vector((0, -0.003, -0.004)), 0.005, gem, 8, 5))
     base.export_necklace(prefab, base.join(prefab, parts))
 
 
@@ -364,7 +369,7 @@ def make_necklace_layered():
     silver = base.mat("Mtl_" + prefab + "_Silver", "#9AA3B5")
     parts = []
     for k, (drop, m) in enumerate(((0.02, gold), (0.05, silver), (0.085, gold))):
-        line = base.neck_line(40, drop, LIFT * 0.7 + 0.002 * k)
+        line = base.neck_line(40, drop, LIFT * 0.7 + 0.002 * k, nape=1.272 - 0.004 * k)
         parts.append(chain(prefab + "_chain%d" % k, line, m, 0.0019))
         parts.append(base.ball(prefab + "_bead%d" % k, line[0] + Vector((0, -0.002, -0.005)), 0.004, m, 8, 5))
     base.export_necklace(prefab, base.join(prefab, parts))

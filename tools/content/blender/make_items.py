@@ -530,23 +530,31 @@ def shoe_upper(prefab, keep, colour, push, cuts=()):
     return obj, edge_wall(obj, inner, weights)
 
 
-def neck_line(count, drop, lift, z=1.245):
-    """count points round the neck at height z, dipping by drop in front: the
-    bare body's surface points nearest to a ring round the neck's base, lifted
-    off it by lift (over a top's cloth)."""
+def neck_line(count, drop, lift, z=1.245, nape=1.27, cy=0.004):
+    """count points round the neck, the first in front: round the neck itself
+    at height nape behind and at the sides, dipping smoothly in front down to
+    z - drop on the chest. Each lies where a level ray from the body's axis
+    meets the bare body's surface (smoothed round the line, never inside
+    it), so that the line lies on the skin all the way round and never
+    stands off a shoulder; lifted off it by lift on the chest (over a top's
+    cloth), by a third of that on the neck."""
     from mathutils.bvhtree import BVHTree
     upper, lower = body_meshes()
     tree = BVHTree.FromPolygons([v.co.copy() for v in upper.data.vertices], [tuple(p.vertices) for p in upper.data.polygons])
     vq.remove(upper)
     vq.remove(lower)
-    points = []
-    for i in range(count):
-        t = 2 * math.pi * i / count
-        front = max(0.0, math.cos(t)) ** 2
-        guess = Vector((0.05 * math.sin(t), 0.004 - (0.046 + 0.4 * drop) * math.cos(t), z - drop * front))
-        hit, normal, _, _ = tree.find_nearest(guess)
-        points.append(hit + (normal if normal.dot(hit - Vector((0, 0, hit.z))) > 0 else -normal) * lift)
-    return points
+    angles = [2 * math.pi * i / count for i in range(count)]
+    fronts = [max(0.0, math.cos(t)) ** 1.5 for t in angles]
+    heights = [nape - (nape - z + drop) * f for f in fronts]
+    radii = []
+    for t, h in zip(angles, heights):
+        out = Vector((math.sin(t), -math.cos(t), 0))
+        hit = tree.ray_cast(Vector((0, cy, h)), out, 1.0)[0]
+        radii.append((hit - Vector((0, cy, h))).length)
+    for _ in range(2):
+        radii = [max(r, (radii[i - 1] + r + radii[(i + 1) % count]) / 3) for i, r in enumerate(radii)]
+    return [Vector(((r + lift * (1 + 2 * f) / 3) * math.sin(t), cy - (r + lift * (1 + 2 * f) / 3) * math.cos(t), h))
+            for t, f, h, r in zip(angles, fronts, heights, radii)]
 
 
 def export_necklace(prefab, obj):
