@@ -713,7 +713,9 @@ def make_hat_witch():
     prefab = "Hat_Witch_01"
     m = mat("Mtl_" + prefab, "#2E2440")
     band = mat("Mtl_" + prefab + "_Band", "#C9A04A")
-    brim = lathe(prefab + "_brim", [(1.52, 0.3, 0.3), (1.525, 0.2, 0.2), (1.53, 0.135, 0.14)], 40, m, cy=0.01)
+    # the brim runs on inside the crown, in to the head, so that seen from
+    # below no gap beside the head shows the crown's far inside as a ring
+    brim = lathe(prefab + "_brim", [(1.531, 0.08, 0.085), (1.53, 0.135, 0.14), (1.525, 0.2, 0.2), (1.52, 0.3, 0.3)], 40, m, cy=0.01)
     chain = [Vector((0, 0.01, 1.68)), Vector((0, 0.03, 1.76)), Vector((0, 0.07, 1.83)), Vector((0, 0.12, 1.87))]
     cone_path = [Vector((0, 0.01, 1.53)), Vector((0, 0.01, 1.6))] + chain
     cone = tube(prefab + "_cone", cone_path, [0.135, 0.11, 0.085, 0.06, 0.035, 0.004], 20, m)
