@@ -344,7 +344,7 @@ def make_top_croptop():
     def extra(obj, cloth):
         recolour(obj, lambda c: c.z < 1.03 or c.z > 1.215, trim)
         return []
-    base.top(prefab, "#FF5C8A", 1.235, 0.0, covered=covered, extra=extra, band=False)
+    base.top(prefab, "#FF5C8A", 1.235, 0.0, covered=covered, extra=extra, band=False, strapless=True)
 
 
 def make_top_shirt():
@@ -391,7 +391,7 @@ def make_top_camisole():
                                                   surf.round(1.16, (math.pi - 0.45) * s, 0.007)], 0.003, 5, cloth)
             parts.append(bone(strap, "Chest"))
         return parts
-    base.top(prefab, "#F2A7BE", 1.16, 0.0, covered=covered, extra=extra)
+    base.top(prefab, "#F2A7BE", 1.16, 0.0, covered=covered, extra=extra, strapless=True)
 
 
 def make_top_denimjacket():
@@ -423,7 +423,7 @@ def make_top_offshoulder():
     def extra(obj, cloth):
         frill = ruffle(prefab + "_part_ruffle", [(1.17, 0.185, 0.09), (1.1, 0.215, 0.115)], cloth, folds=22, depth=0.12, segments=72, cy=0.0)
         return [auto(frill)]
-    base.top(prefab, "#E8705F", 1.15, 0.2, covered=covered, extra=extra)
+    base.top(prefab, "#E8705F", 1.15, 0.2, covered=covered, extra=extra, strapless=True)
 
 
 # ---------------------------------------------------------------- skirts
@@ -596,7 +596,8 @@ def make_onepiece_party():
         rings = bell(0.955, 0.62, (0.1, 0.078), (0.2, 0.17))
         drape = base.lathe(prefab + "_part_sash", [(0.985, 0.1, 0.08), (0.95, 0.104, 0.083)], 48, base.mat("Mtl_" + prefab + "_Sash", "#0F4E44"), cy=0.004)
         return [dress_skirt(prefab, rings, cloth, folds=6, depth=0.05), hips(drape, rings)]
-    base.top(prefab, "#1E8C78", 1.17, 0.0, covered=lambda c: torso(c) and c.z < 1.17, extra=extra, band=False)
+    base.top(prefab, "#1E8C78", 1.17, 0.0, covered=lambda c: torso(c) and c.z < 1.17, extra=extra, band=False,
+             strapless=True)
 
 
 def make_onepiece_swimsuit():
@@ -628,7 +629,8 @@ def make_onepiece_swimsuit():
                                                   surf.round(1.16, (math.pi - 0.45) * s, 0.006)], 0.004, 5, cloth)
             parts.append(bone(strap, "Chest"))
         return parts
-    base.top(prefab, "#39A9E0", 1.16, 0.0, covered=lambda c: torso(c) and c.z < 1.16, extra=extra, band=False, push=0.003)
+    base.top(prefab, "#39A9E0", 1.16, 0.0, covered=lambda c: torso(c) and c.z < 1.16, extra=extra, band=False, push=0.003,
+             strapless=True)
 
 
 def make_onepiece_yukata():

@@ -138,20 +138,30 @@ def arm_along(p):
     return along if abs(p.x) > 0.118 and along > -0.01 else None
 
 
-def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK):
+# A point of the upper-body texture on the arm, plain skin under every bra
+PLAIN_SKIN_UV = (0.75, 0.5)
+
+
+def dress(obj, name, covered, cloth_mat, skin_mat, push=THICK, strapless=False):
     """The body copy obj becomes a garment: faces whose centre passes covered
     take cloth_mat and stand off the skin by push (metres, or a function of
-    the vertex position); the rest keep skin_mat. The hands stay bare."""
+    the vertex position); the rest keep skin_mat. The hands stay bare.
+    strapless: the bare torso reads plain skin, so that no bra's straps or
+    edge (the app puts the worn underwear's texture on skin_mat) show."""
     me = obj.data
     me.materials.clear()
     me.materials.append(skin_mat)
     me.materials.append(cloth_mat)
     moved = set()
+    uv = me.uv_layers[0].data
     for poly in me.polygons:
         c = poly.center
         if covered(c) and not body.is_hand(c):
             poly.material_index = 1
             moved.update(poly.vertices)
+        elif strapless and arm_along(c) is None:
+            for li in poly.loop_indices:
+                uv[li].uv = PLAIN_SKIN_UV
     for i in sorted(moved):
         v = me.vertices[i]
         v.co = v.co + v.normal * (push(v.co) if callable(push) else push)
@@ -293,7 +303,7 @@ def lower_skin():
 
 # ---------------------------------------------------------------- clothes
 def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03, covered=None, extra=None, band=True,
-        push=THICK, scoop=0.0):
+        push=THICK, scoop=0.0, strapless=False):
     """A top in colour (a hex colour or a material): the bare upper body with
     the torso below neck_z and the arms out to sleeve (metres along the arm)
     clothed, or the faces covered(centre)
@@ -311,7 +321,7 @@ def top(prefab, colour, neck_z, sleeve, hem_z=body.WAIST_Z - 0.03, covered=None,
         front = max(0.0, -c.y) / max(math.hypot(c.x, c.y), 1e-6)
         return c.z < neck_z - scoop * front ** 2 and (along is None or along < sleeve)
     cloth = colour if isinstance(colour, bpy.types.Material) else mat("Mtl_" + prefab, colour)
-    obj = dress(upper, prefab, covered or sleeved, cloth, upper_skin(), push)
+    obj = dress(upper, prefab, covered or sleeved, cloth, upper_skin(), push, strapless)
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
     if band:
         # a band over the waist, so that no skin shows between the top and a skirt
@@ -385,7 +395,7 @@ def make_onepiece_sundress():
     upper, lower = body_meshes()
     vq.remove(lower)
     cloth = mat("Mtl_" + prefab, "#F7C8D8")
-    obj = dress(upper, prefab, lambda c: c.z < 1.2 and arm_along(c) is None, cloth, upper_skin())
+    obj = dress(upper, prefab, lambda c: c.z < 1.2 and arm_along(c) is None, cloth, upper_skin(), strapless=True)
     parts = [(obj, vq.auto_weights([v.co for v in obj.data.vertices]))]
     rings = sorted(skirt_rings(0.955, 0.5, (0.1, 0.078), (0.26, 0.23)) + [(0.86, 0.155, 0.114)], key=lambda r: -r[0])
     dress_skirt = double_sided(lathe(prefab + "_skirt", rings, 48, cloth, cy=0.004))
