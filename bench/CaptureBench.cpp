@@ -27,6 +27,7 @@
 #include "platform/network/DesktopNetworkReachability.h"
 #include "platform/storage/FileSaveGameSerializer.h"
 #include "platform/storage/SqlitePreferenceStore.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,11 +35,7 @@ namespace {
 // The app at 1080x1920 with the room dressed and drawn; made once.
 struct DressedApp {
     DressedApp() {
-        options.headless = true;
-        options.contentDir = VQ_CONTENT_DIR;
-        options.dataDir = data.Path() / "data";
-        options.settingsFile = data.Path() / "no-settings.json";
-        options.lang = "en";
+        options = testsupport::IsolatedRunnerOptions(data);
         options.screenWidth = 1080;
         options.screenHeight = 1920;
         vestiqora::StyleDB::UnloadDB();

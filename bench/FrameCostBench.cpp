@@ -17,6 +17,7 @@
 #include "app/styledb/StyleDB.h"
 #include "main/Runner.h"
 #include "main/SessionScript.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,12 +40,7 @@ double WallSeconds() {
 // full one at 4 samples, as frames were made before.
 void Frames(benchmark::State& state, std::string (*setUp)(int screenWidth)) {
     testsupport::TempDir data;
-    vestiqora::RunnerOptions options;
-    options.headless = true;
-    options.contentDir = VQ_CONTENT_DIR;
-    options.dataDir = data.Path() / "data";
-    options.settingsFile = data.Path() / "no-settings.json";
-    options.lang = "en";
+    vestiqora::RunnerOptions options = testsupport::IsolatedRunnerOptions(data);
     options.screenWidth = static_cast<int>(state.range(0));
     options.screenHeight = static_cast<int>(state.range(1));
     vestiqora::StyleDB::UnloadDB();

@@ -17,6 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "main/Runner.h"
 #include "main/SessionScript.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,12 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testsupport::TempDir data;
-    vestiqora::RunnerOptions options;
-    options.headless = true;
-    options.contentDir = VQ_CONTENT_DIR;
-    options.dataDir = data.Path() / "data";
-    options.settingsFile = data.Path() / "no-settings.json";
-    options.lang = "en";
+    vestiqora::RunnerOptions options = testsupport::IsolatedRunnerOptions(data);
     options.screenWidth = argc == 4 ? std::atoi(argv[2]) : 1080;
     options.screenHeight = argc == 4 ? std::atoi(argv[3]) : 1920;
     vestiqora::Runner runner(options);

@@ -7,6 +7,7 @@
 #include "engine/runtime/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "main/Runner.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,11 +20,7 @@ TEST(RunnerServer, TheAccountManagerUsesTheServerSettingsAndABadAddressIsReporte
     for (const auto& [setting, baseUri] : cases) {
         vestiqora::StyleDB::UnloadDB();
         testsupport::TempDir data;
-        vestiqora::RunnerOptions options;
-        options.headless = true;
-        options.contentDir = VQ_CONTENT_DIR;
-        options.dataDir = data.Path() / "data";
-        options.settingsFile = data.Path() / "no-settings.json";
+        vestiqora::RunnerOptions options = testsupport::IsolatedRunnerOptions(data);
         options.settings = {{"server_base_uri", setting}};
         engine::LogCapture log;
         vestiqora::Runner runner(options);

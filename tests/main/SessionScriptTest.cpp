@@ -12,6 +12,7 @@
 #include "main/ScriptArguments.h"
 #include "main/SessionScript.h"
 #include "platform/storage/FileSaveGameSerializer.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,11 +26,7 @@ class SessionScriptTest : public ::testing::Test {
 protected:
     SessionScriptTest() {
         vestiqora::StyleDB::UnloadDB();
-        options.headless = true;
-        options.contentDir = VQ_CONTENT_DIR;
-        options.dataDir = data.Path() / "data";
-        options.settingsFile = data.Path() / "no-settings.json";
-        options.lang = "en";
+        options = testsupport::IsolatedRunnerOptions(data);
         // A returning user, past the first run's agreement.
         vestiqora::AccountInfo returning;
         returning.IsFirstLogin = false;

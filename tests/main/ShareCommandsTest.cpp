@@ -12,6 +12,7 @@
 #include "engine/host/Host.h"
 #include "main/Runner.h"
 #include "main/SessionScript.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,12 +39,8 @@ class ShareCommands : public ::testing::Test {
 protected:
     ShareCommands() {
         vestiqora::StyleDB::UnloadDB();
-        options.headless = true;
-        options.contentDir = VQ_CONTENT_DIR;
-        options.dataDir = data.Path() / "data";
-        options.settingsFile = data.Path() / "no-settings.json";
+        options = testsupport::IsolatedRunnerOptions(data);
         options.settings.emplace_back("gallery_dir", (data.Path() / "gallery").string());
-        options.lang = "en";
     }
     ~ShareCommands() override { vestiqora::StyleDB::UnloadDB(); }
 

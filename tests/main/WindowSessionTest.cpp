@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "main/Runner.h"
+#include "support/IsolatedRunnerOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,11 +27,8 @@ void PushMouseButton(Uint32 type, glm::ivec2 windowPoint) {
 TEST(WindowSession, AClickOnTheStartButtonOpensTheDressingScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: DISPLAY is not set (run under xvfb-run -a)";
     testsupport::TempDir data;
-    vestiqora::RunnerOptions options;
-    options.contentDir = VQ_CONTENT_DIR;
-    options.dataDir = data.Path() / "data";
-    options.settingsFile = data.Path() / "no-settings.json";
-    options.lang = "en";
+    vestiqora::RunnerOptions options = testsupport::IsolatedRunnerOptions(data);
+    options.headless = false;  // in a window
     vestiqora::StyleDB::UnloadDB();
     vestiqora::Runner runner(options);
     ASSERT_TRUE(runner.Start());
